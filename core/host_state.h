@@ -1,0 +1,60 @@
+#pragma once
+// The one shared object of the host. Each changing member has its own lock; code takes
+// them one at a time, never two at once.
+#include "geometry.h"
+#include "settings/settings.h"
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace lumikin {
+
+inline constexpr const char* BUILTIN_MODEL = "bundled://nimbi.vrm";
+
+struct FennRuntime {
+    std::optional<PointF> drag_offset; // cursor minus window position at the grab
+    std::optional<std::string> model_path;
+    double foot_ratio = 0;
+};
+
+struct ActionInfo {
+    std::string key, label, group;
+    bool operator==(const ActionInfo&) const = default;
+};
+
+struct GalleryModel {
+    std::string id, name;
+    uint64_t size = 0;
+};
+
+template <class T>
+struct Locked {
+    std::mutex lock;
+    T value{};
+};
+
+struct HostState {
+    explicit HostState(std::filesystem::path path, Settings loaded)
+        : settings_path(std::move(path)) {
+        settings.value = std::move(loaded);
+        read_allow_list.value.insert(BUILTIN_MODEL);
+    }
+
+    const std::filesystem::path settings_path;
+    Locked<Settings> settings;
+    Locked<std::map<std::string, FennRuntime>> runtime;
+    Locked<std::set<std::string>> read_allow_list;
+    Locked<std::vector<ActionInfo>> registered_actions;
+    Locked<std::optional<std::string>> menu_target;
+    Locked<std::vector<GalleryModel>> catalogue;
+    Locked<std::optional<std::chrono::steady_clock::time_point>> catalogue_fetched_at;
+    Locked<std::set<std::string>> downloading;
+};
+
+} // namespace lumikin

@@ -1,0 +1,13 @@
+#pragma once
+// Where a character window must be for its feet to rest on a surface, and the floor magnet.
+#include "../host.h"
+
+namespace lumikin {
+
+int32_t stand_y(int32_t surface_y, int32_t h, double f);
+int32_t feet_y(int32_t y, int32_t h, double f);
+int32_t floor_y(const Rect& work, int32_t h, double f);
+// floor_y when raw_y lies within trunc(40 × s) of it, else raw_y (raw_y when the work area is unreadable).
+int32_t snap_to_floor(Host& host, const std::string& label, int32_t raw_y, int32_t h);
+
+} // namespace lumikin

@@ -1,0 +1,66 @@
+#pragma once
+// What the core needs from the desktop shell. The Qt shell implements it; tests fake it.
+// Every call may come from any thread; the shell carries window work out on its main thread.
+#include "geometry.h"
+#include "menu/menu_model.h"
+#include "result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumikin {
+
+struct WindowSpec {
+    std::string label;
+    std::string title;
+    double width = 0, height = 0; // client size, logical pixels
+};
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+
+    // Character windows, addressed by label. Positions and sizes are physical pixels.
+    virtual Status create_window(const WindowSpec& spec) = 0; // created hidden
+    virtual std::vector<std::string> window_labels() = 0;
+    virtual std::optional<Rect> window_rect(const std::string& label) = 0; // outer position and size
+    virtual std::optional<SizeI> client_size(const std::string& label) = 0;
+    virtual std::optional<double> scale_factor(const std::string& label) = 0;
+    virtual std::optional<Rect> work_area(const std::string& label) = 0; // of the window's monitor
+    virtual Status move_window(const std::string& label, int32_t x, int32_t y) = 0;
+    virtual Status resize_window(const std::string& label, int32_t width, int32_t height) = 0;
+    virtual Status set_ignore_mouse(const std::string& label, bool ignore) = 0;
+    virtual Status show_window(const std::string& label) = 0;
+    virtual Status destroy_window(const std::string& label) = 0;
+    virtual std::optional<bool> always_on_top(const std::string& label) = 0;
+    virtual Status set_always_on_top(const std::string& label, bool on) = 0;
+    // Delivered to that window's page only; failures are dropped.
+    virtual void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) = 0;
+
+    // Desktop.
+    virtual std::optional<std::vector<Monitor>> monitors() = 0;
+    virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
+
+    // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
+    // menu-event handler. The file dialog does not block; its answer comes to `done` later.
+    virtual Status popup_menu(const std::string& label, const Menu& menu) = 0;
+    virtual void open_model_dialog(std::function<void(std::optional<std::string> path)> done) = 0;
+
+    // Start with the system.
+    virtual Result<bool> autostart_enabled() = 0;
+    virtual Status set_autostart(bool on) = 0;
+
+    // Tray icon "tray" with this tooltip; its clicks reach the tray handler.
+    virtual Status create_tray_icon(const std::string& tooltip) = 0;
+
+    // Application.
+    virtual std::string version() = 0;
+    virtual void exit_app(int code) = 0;
+    virtual void diagnostic(const std::string& text) = 0; // the text and a line break to standard error
+};
+
+} // namespace lumikin

@@ -1,0 +1,24 @@
+#pragma once
+// Character windows: opening, placing, counting, adding beside another, closing, resizing.
+#include "../host.h"
+
+namespace lumikin {
+
+inline constexpr int CHARACTER_LIMIT = 10;
+inline constexpr const char* LABEL_PREFIX = "fenn-";
+inline constexpr const char* PRODUCT_NAME = "Lumikin";
+
+bool is_character_label(const std::string& label);
+std::string label_for(int n); // "fenn-{n}"
+
+Status open_character_window(Host& host, const std::string& label);
+int count_character_windows(Host& host);
+Status add_character(Host& host, const std::string& source_label);
+Status close_character(Host& host, const std::string& label);
+void apply_window_size(Host& host, const std::string& label);
+void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
+
+// The label's runtime record, created with defaults when missing; call with the runtime lock held.
+FennRuntime& runtime_for(std::map<std::string, FennRuntime>& runtime, const std::string& label);
+
+} // namespace lumikin

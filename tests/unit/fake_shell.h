@@ -1,0 +1,184 @@
+#pragma once
+// A scripted desktop for core tests: windows are plain records, every effect is recorded.
+#include "host.h"
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lumikin::testing {
+
+struct FakeWindow {
+    Rect rect;                 // outer, physical pixels
+    double scale = 1.0;
+    bool visible = false;
+    bool ignore_mouse = false;
+    bool on_top = true;
+    std::optional<Rect> work_area = Rect{0, 0, 1920, 1040};
+    bool scale_readable = true;
+    bool rect_readable = true;
+};
+
+struct SentEvent {
+    std::string label, name;
+    nlohmann::json payload;
+};
+
+class FakeShell : public Shell {
+public:
+    std::map<std::string, FakeWindow> windows;
+    std::vector<Monitor> monitor_list{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
+    bool monitors_readable = true;
+    std::optional<PointF> cursor;
+    std::vector<SentEvent> events;
+    std::vector<std::string> diagnostics;
+    std::vector<std::string> created; // labels, in creation order
+    std::vector<std::pair<std::string, Menu>> popups;
+    std::optional<std::string> fail_create_for; // label whose creation fails
+    std::function<void(std::optional<std::string>)> pending_dialog;
+    Result<bool> autostart = false;
+    bool autostart_switch_fails = false;
+    int exit_code = -1;
+    std::string app_version = "1.2.3";
+    std::optional<std::string> tray_tooltip;
+
+    Status create_window(const WindowSpec& spec) override {
+        if (fail_create_for == spec.label) return Status::failure("window creation failed");
+        FakeWindow w;
+        w.rect = {0, 0, int32_t(spec.width * default_scale), int32_t(spec.height * default_scale)};
+        w.scale = default_scale;
+        windows[spec.label] = w;
+        created.push_back(spec.label);
+        return {};
+    }
+    std::vector<std::string> window_labels() override {
+        std::vector<std::string> out;
+        for (auto& [label, w] : windows) out.push_back(label);
+        return out;
+    }
+    std::optional<Rect> window_rect(const std::string& label) override {
+        auto* w = find(label);
+        if (!w || !w->rect_readable) return std::nullopt;
+        return w->rect;
+    }
+    std::optional<SizeI> client_size(const std::string& label) override {
+        auto r = window_rect(label);
+        if (!r) return std::nullopt;
+        return SizeI{r->width, r->height};
+    }
+    std::optional<double> scale_factor(const std::string& label) override {
+        auto* w = find(label);
+        if (!w || !w->scale_readable) return std::nullopt;
+        return w->scale;
+    }
+    std::optional<Rect> work_area(const std::string& label) override {
+        auto* w = find(label);
+        return w ? w->work_area : std::nullopt;
+    }
+    Status move_window(const std::string& label, int32_t x, int32_t y) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->rect.x = x;
+        w->rect.y = y;
+        return {};
+    }
+    Status resize_window(const std::string& label, int32_t width, int32_t height) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->rect.width = width;
+        w->rect.height = height;
+        return {};
+    }
+    Status set_ignore_mouse(const std::string& label, bool ignore) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->ignore_mouse = ignore;
+        return {};
+    }
+    Status show_window(const std::string& label) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->visible = true;
+        return {};
+    }
+    Status destroy_window(const std::string& label) override {
+        return windows.erase(label) ? Status{} : Status::failure("no window");
+    }
+    std::optional<bool> always_on_top(const std::string& label) override {
+        auto* w = find(label);
+        if (!w) return std::nullopt;
+        return w->on_top;
+    }
+    Status set_always_on_top(const std::string& label, bool on) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->on_top = on;
+        return {};
+    }
+    void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override {
+        std::lock_guard guard(lock);
+        events.push_back({label, name, payload});
+    }
+    std::optional<std::vector<Monitor>> monitors() override {
+        if (!monitors_readable) return std::nullopt;
+        return monitor_list;
+    }
+    std::optional<PointF> cursor_position() override { return cursor; }
+    Status popup_menu(const std::string& label, const Menu& menu) override {
+        popups.emplace_back(label, menu);
+        return {};
+    }
+    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {
+        pending_dialog = std::move(done);
+    }
+    Result<bool> autostart_enabled() override { return autostart; }
+    Status set_autostart(bool on) override {
+        if (autostart_switch_fails) return Status::failure("registry refused");
+        autostart = on;
+        return {};
+    }
+    Status create_tray_icon(const std::string& text) override {
+        tray_tooltip = text;
+        return {};
+    }
+    std::string version() override { return app_version; }
+    void exit_app(int code) override { exit_code = code; }
+    void diagnostic(const std::string& text) override {
+        std::lock_guard guard(lock);
+        diagnostics.push_back(text);
+    }
+
+    // Opens a visible window directly, for tests that start from a given desktop.
+    FakeWindow& add_window(const std::string& label, Rect rect, double scale = 1.0) {
+        FakeWindow w;
+        w.rect = rect;
+        w.scale = scale;
+        w.visible = true;
+        return windows[label] = w;
+    }
+
+    double default_scale = 1.0;
+    std::mutex lock;
+
+private:
+    FakeWindow* find(const std::string& label) {
+        auto it = windows.find(label);
+        return it == windows.end() ? nullptr : &it->second;
+    }
+};
+
+// A host over a FakeShell with settings stored in a temporary folder and a hand-wound clock.
+struct TestHost {
+    explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
+        : state(std::move(settings_path), std::move(settings)) {
+        process.now = [this] { return clock_now; };
+    }
+    FakeShell shell;
+    HostState state;
+    ProcessWide process;
+    Instant clock_now{};
+    Host host{state, shell, process};
+};
+
+} // namespace lumikin::testing

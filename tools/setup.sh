@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs everything Lumikin needs to build, run and test on Debian 12.
+# Safe to run again: apt and npm ci skip what is already there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+
+PACKAGES=(
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6opengl6-dev
+  libgl-dev libx11-dev libbrotli-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  xvfb xauth openbox xcompmgr xdotool x11-utils imagemagick trayer
+  chromium fonts-noto-cjk
+  mingw-w64 wine
+)
+
+missing=()
+# Node.js may come from elsewhere (its own npm included); take Debian's only when there is none.
+command -v node >/dev/null && command -v npm >/dev/null || PACKAGES+=(nodejs npm)
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root apt-get update
+  DEBIAN_FRONTEND=noninteractive as_root apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ ! -d node_modules ] || ! npm ls --depth=0 >/dev/null 2>&1; then
+  npm ci --no-audit --no-fund
+fi

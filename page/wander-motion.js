@@ -82,7 +82,7 @@ export function createWanderMotion() {
     if (s.w <= DONE_BELOW) return;
     s.phase += dt * STEP_HZ * TAU;
     // Eased, so starting and stopping do not jerk; the turn fades with it back to the front.
-    applyWalk(c, s.dir, smooth(0, 1, Math.min(1, s.w)), Math.sin(s.phase));
+    applyWalk(c, s.dir, smooth(0, 1, s.w), Math.sin(s.phase));
   }
 
   return {

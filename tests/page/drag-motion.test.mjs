@@ -59,7 +59,7 @@ test('pointer samples closer than 4 ms count as one', async (t) => {
   ];
   for (const { gapMs, counted } of cases) {
     await t.test(`${gapMs} ms apart`, () => {
-      let ms = 1000;
+      let ms = 0;
       const motion = createDragMotion({ now: () => ms });
       motion.start(0, 0);
       ms += gapMs;
@@ -70,7 +70,7 @@ test('pointer samples closer than 4 ms count as one', async (t) => {
         assert.deepEqual(s.last, { x: 10, y: 0, at: ms / 1000 });
         assert.ok(Math.abs(s.vx - (10 / dt) * (1 - Math.exp(-10 * dt))) < 1e-6);
       } else {
-        assert.deepEqual(s.last, { x: 0, y: 0, at: 1 });
+        assert.deepEqual(s.last, { x: 0, y: 0, at: 0 });
         assert.equal(s.vx, 0);
       }
     });

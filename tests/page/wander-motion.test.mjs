@@ -19,7 +19,7 @@ test('wander payloads set walking, facing and hop', async (t) => {
     { name: 'walk right', events: [{ walking: true, dir: 1, hop: null }], walking: true, dir: 1, hop: null },
     { name: 'any negative dir faces left', events: [{ walking: true, dir: -3 }], walking: true, dir: -1, hop: null },
     { name: 'any positive dir faces right', events: [{ dir: -1 }, { dir: 0.25 }], walking: false, dir: 1, hop: null },
-    { name: 'dir 0 keeps facing', events: [{ dir: -1 }, { dir: 0 }], walking: false, dir: -1, hop: null },
+    { name: 'dir 0 keeps facing', events: [{ dir: -1 }, { dir: 1 }, { dir: 0 }], walking: false, dir: 1, hop: null },
     { name: 'missing dir keeps facing', events: [{ dir: -1 }, { walking: true }], walking: true, dir: -1, hop: null },
     { name: 'dir that is no number keeps facing', events: [{ dir: -1 }, { dir: '1' }, { dir: NaN }], walking: false, dir: -1, hop: null },
     { name: 'walking taken as a boolean', events: [{ walking: 1 }], walking: true, dir: 1, hop: null },

@@ -8,6 +8,7 @@ import {
   TAU, createActionCtx, captureBasePose, resetPose,
   smooth, envelope, pulse, armsUp, armsForward, armsOut, rightHandToFace,
 } from "../../page/action-utils.js";
+import { createRecordingPose } from "./recording-pose.mjs";
 
 const EPS = 1e-9;
 
@@ -51,27 +52,11 @@ const CATALOGUE = [
   ]],
 ].flatMap(([group, rows]) => rows.map(([key, label, duration]) => ({ key, label, group, duration })));
 
-// A pose context that sums what an action adds in one frame.
-function recorder() {
-  const rec = { rot: new Map(), expr: new Map(), lift: 0, turn: 0 };
-  rec.ctx = {
-    rot(bone, x, y, z) {
-      const [a, b, c] = rec.rot.get(bone) ?? [0, 0, 0];
-      rec.rot.set(bone, [a + x, b + y, c + z]);
-    },
-    expr(name, weight) {
-      rec.expr.set(name, Math.max(rec.expr.get(name) ?? 0, weight));
-    },
-    lift(ratio) { rec.lift += ratio; },
-    turn(rad) { rec.turn += rad; },
-  };
-  return rec;
-}
-
-function sample(key, p) {
-  const rec = recorder();
-  ACTIONS[key].apply(rec.ctx, p, p * ACTIONS[key].duration);
-  return rec;
+// One frame of an action on a fresh recording pose.
+function sample(key, p, t = p * ACTIONS[key].duration) {
+  const pose = createRecordingPose();
+  ACTIONS[key].apply(pose.ctx, p, t);
+  return pose.frame;
 }
 
 // A model as the page's rig sees it: plain rotations, a weight table, a scene root.
@@ -119,10 +104,10 @@ test("every action starts and ends at rest", () => {
       const rec = sample(key, p);
       const allowed = END_EXCEPTIONS[key]?.[moment] ?? {};
       const where = `${key} at ${moment}`;
-      for (const [bone, xyz] of rec.rot) {
+      for (const [bone, xyz] of Object.entries(rec.rot)) {
         for (const v of xyz) assert.ok(Math.abs(v) < EPS, `${where}: ${bone} ${xyz}`);
       }
-      for (const [name, w] of rec.expr) {
+      for (const [name, w] of Object.entries(rec.expr)) {
         assert.ok(Math.abs(w - (allowed.expr?.[name] ?? 0)) < EPS, `${where}: ${name} ${w}`);
       }
       assert.ok(Math.abs(rec.lift) < EPS, `${where}: lift ${rec.lift}`);
@@ -150,12 +135,10 @@ test("robotDance holds one of its four poses at a time, in order, with no in-bet
   const { duration } = ACTIONS.robotDance;
   const seen = new Set();
   for (let t = 0.1 * duration; t < 0.88 * duration; t += 1 / 120) {
-    const r = recorder();
-    ACTIONS.robotDance.apply(r.ctx, t / duration, t);
+    const { rot } = sample("robotDance", t / duration, t);
     const got = [
-      r.rot.get("leftUpperArm")[2], r.rot.get("leftLowerArm")[2],
-      r.rot.get("rightUpperArm")[2], r.rot.get("rightLowerArm")[2],
-      r.rot.get("head")[1], r.rot.get("chest")[1],
+      rot.leftUpperArm[2], rot.leftLowerArm[2], rot.rightUpperArm[2], rot.rightLowerArm[2],
+      rot.head[1], rot.chest[1],
     ];
     const index = poses.findIndex((want) => want.every((v, i) => Math.abs(v - got[i]) < EPS));
     assert.equal(index, Math.floor(4 * t) % 4, `pose at t=${t.toFixed(3)}: ${got}`);
@@ -207,11 +190,11 @@ test("actions touch only bones and expressions that the frame reset covers", () 
   for (const key of Object.keys(ACTIONS)) {
     for (let i = 0; i < 100; i++) {
       const rec = sample(key, i / 100);
-      for (const [bone, xyz] of rec.rot) {
+      for (const [bone, xyz] of Object.entries(rec.rot)) {
         assert.ok(bones.has(bone), `${key} moves ${bone}`);
         assert.ok(xyz.every(Number.isFinite), `${key}: ${bone} ${xyz}`);
       }
-      for (const [name, w] of rec.expr) {
+      for (const [name, w] of Object.entries(rec.expr)) {
         assert.ok(expressions.has(name), `${key} sets ${name}`);
         assert.ok(Number.isFinite(w), `${key}: ${name} ${w}`);
       }
@@ -222,12 +205,11 @@ test("actions touch only bones and expressions that the frame reset covers", () 
 
 test("wave at full strength raises the right arm, swings the forearm and smiles", () => {
   const t = 1.3;
-  const rec = recorder();
-  ACTIONS.wave.apply(rec.ctx, t / 2.6, t);
-  assert.deepEqual(rec.rot.get("rightUpperArm"), [0, 0, -1.9]);
-  assert.ok(Math.abs(rec.rot.get("rightLowerArm")[2] - (-0.9 + 0.45 * Math.sin(9 * t))) < EPS);
-  assert.deepEqual(rec.rot.get("head"), [0, 0, 0.12]);
-  assert.equal(rec.expr.get("happy"), 0.8);
+  const { rot, expr } = sample("wave", t / 2.6, t);
+  assert.deepEqual(rot.rightUpperArm, [0, 0, -1.9]);
+  assert.ok(Math.abs(rot.rightLowerArm[2] - (-0.9 + 0.45 * Math.sin(9 * t))) < EPS);
+  assert.deepEqual(rot.head, [0, 0, 0.12]);
+  assert.equal(expr.happy, 0.8);
 });
 
 test("shared curves", () => {
@@ -257,12 +239,13 @@ test("shared arm poses", () => {
     [(c) => rightHandToFace(c, 0.5), undefined, [0, 0.6, -0.5], [0, 1, -0.15]],
   ];
   for (const [apply, left, right, rightLower] of cases) {
-    const rec = recorder();
-    apply(rec.ctx);
+    const pose = createRecordingPose();
+    apply(pose.ctx);
+    const { rot } = pose.frame;
     const close = (got, want) => (got === want) || got.every((v, i) => Math.abs(v - want[i]) < EPS);
-    assert.ok(close(rec.rot.get("leftUpperArm"), left), `${apply}: ${rec.rot.get("leftUpperArm")}`);
-    assert.ok(close(rec.rot.get("rightUpperArm"), right), `${apply}: ${rec.rot.get("rightUpperArm")}`);
-    assert.ok(close(rec.rot.get("rightLowerArm"), rightLower), `${apply}: ${rec.rot.get("rightLowerArm")}`);
+    for (const [bone, want] of [["leftUpperArm", left], ["rightUpperArm", right], ["rightLowerArm", rightLower]]) {
+      assert.ok(close(rot[bone], want), `${apply}: ${bone} ${rot[bone]}`);
+    }
   }
 });
 

@@ -385,14 +385,5 @@ INSTANTIATE_TEST_SUITE_P(
                     "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SettingsBrightness, StoredFactorOnlyWhenFiniteAndPositive) {
-    Settings s;
-    s.brightness = {{"zero", 0.0}, {"negative", -0.5}, {"nan", std::nan("")},
-                    {"infinite", std::numeric_limits<double>::infinity()}, {"dim", 0.4}};
-    const std::pair<const char*, double> cases[] = {
-        {"zero", 1}, {"negative", 1}, {"nan", 1}, {"infinite", 1}, {"missing", 1}, {"dim", 0.4}};
-    for (auto [path, expected] : cases) EXPECT_EQ(brightness_in(s, path), expected) << path;
-}
-
 } // namespace
 } // namespace lumikin

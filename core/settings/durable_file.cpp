@@ -47,29 +47,27 @@ void flush_folder(const fs::path& folder) {
 
 std::string last_system_error() { return std::generic_category().message(errno); }
 
-Status write_and_flush(const fs::path& p, const std::string& contents) {
-    int fd = open_for_writing(p);
-    if (fd < 0) return Status::failure(last_system_error());
+Status write_all(int fd, const std::string& contents) {
     const char* data = contents.data();
     size_t left = contents.size();
     while (left > 0) {
         long written = write_some(fd, data, left);
         if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            std::string error = written < 0 ? last_system_error() : std::generic_category().message(EIO);
-            close_file(fd);
-            return Status::failure(error);
-        }
+        if (written < 0) return Status::failure(last_system_error());
+        if (written == 0) return Status::failure(std::generic_category().message(EIO)); // no progress
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (flush_to_disk(fd) != 0) {
-        std::string error = last_system_error();
-        close_file(fd);
-        return Status::failure(error);
-    }
-    if (close_file(fd) != 0) return Status::failure(last_system_error());
     return {};
+}
+
+Status write_and_flush(const fs::path& p, const std::string& contents) {
+    int fd = open_for_writing(p);
+    if (fd < 0) return Status::failure(last_system_error());
+    Status result = write_all(fd, contents);
+    if (result && flush_to_disk(fd) != 0) result = Status::failure(last_system_error());
+    if (close_file(fd) != 0 && result) result = Status::failure(last_system_error());
+    return result;
 }
 
 } // namespace
@@ -77,13 +75,16 @@ Status write_and_flush(const fs::path& p, const std::string& contents) {
 Status replace_file_durably(const fs::path& path, const std::string& contents) {
     fs::path temporary = path;
     temporary += ".tmp";
-    Status written = write_and_flush(temporary, contents);
-    std::error_code ec;
-    if (written) fs::rename(temporary, path, ec);
-    if (!written || ec) {
+    Status result = write_and_flush(temporary, contents);
+    if (result) {
+        std::error_code ec;
+        fs::rename(temporary, path, ec);
+        if (ec) result = Status::failure(ec.message());
+    }
+    if (!result) {
         std::error_code ignored;
         fs::remove(temporary, ignored);
-        return written ? Status::failure(ec.message()) : written;
+        return result;
     }
     flush_folder(path.parent_path());
     return {};

@@ -63,18 +63,19 @@ void CharacterWindow::send_event(const std::string& name, const nlohmann::json& 
                                      .arg(text(name), text(payload)));
 }
 
-void CharacterWindow::set_click_through(bool on) {
-    if (!windowHandle()) winId();
-    windowHandle()->setFlag(Qt::WindowTransparentForInput, on);
-}
+void CharacterWindow::set_click_through(bool on) { set_window_flag(Qt::WindowTransparentForInput, on); }
 
-bool CharacterWindow::always_on_top() const {
-    return (windowHandle() ? windowHandle()->flags() : windowFlags()).testFlag(Qt::WindowStaysOnTopHint);
-}
+bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-void CharacterWindow::set_always_on_top(bool on) {
-    if (!windowHandle()) winId();
-    windowHandle()->setFlag(Qt::WindowStaysOnTopHint, on);
+void CharacterWindow::set_always_on_top(bool on) { set_window_flag(Qt::WindowStaysOnTopHint, on); }
+
+// Changes the native window in place. QWidget::setWindowFlags would hide and recreate it,
+// so the widget's copy of the flags is overridden to match instead, and a later show keeps them.
+void CharacterWindow::set_window_flag(Qt::WindowType flag, bool on) {
+    winId();
+    const Qt::WindowFlags flags = on ? windowFlags() | flag : windowFlags() & ~flag;
+    overrideWindowFlags(flags);
+    windowHandle()->setFlags(flags);
 }
 
 void CharacterWindow::changeEvent(QEvent* event) {

@@ -57,7 +57,8 @@ test('a click on a character that has not been reached by the pointer falls thro
     const found = await waitFor(() => x(desktop.env, 'xdotool', ['search', '--onlyvisible', '--name', '^xmessage$']).trim(),
                                 { what: 'xmessage' });
     const target = geometry(desktop.env, found.split('\n')[0]);
-    x(desktop.env, 'xdotool', ['mousemove', String(target.x + 10), String(target.y + target.height - 8), 'click', '1']);
+    // xmessage's button sits at the bottom left of its window.
+    x(desktop.env, 'xdotool', ['mousemove', String(target.x + 18), String(target.y + target.height - 17), 'click', '1']);
     const code = await Promise.race([behind.exit, new Promise((r) => setTimeout(() => r('still open'), 5000))]);
     behind.kill();
     assert.equal(code, 0, 'the click did not reach the window behind');

@@ -30,8 +30,22 @@ void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
     std::fprintf(stderr, "page %s: %s (%s:%d)\n", names[int(level)], qPrintable(message), qPrintable(source), line);
 }
 
+namespace {
+
+Qt::WindowFlags character_window_flags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint;
+#ifndef Q_OS_WIN
+    // X11 window managers wrap managed windows in frames of their own whose input region is
+    // the whole rectangle, so clicks would no longer pass through the transparent pixels.
+    flags |= Qt::X11BypassWindowManagerHint;
+#endif
+    return flags;
+}
+
+} // namespace
+
 CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, character_window_flags()),
       host_(host), label_(label), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, geometry, makeHome, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
@@ -94,7 +94,7 @@ test('a malformed config.json gives the defaults and stays byte for byte', async
 test('a second start exits 0 at once and the first shows no change', async () => {
   await withProgram(undefined, async ({ home }) => {
     const [id] = await openWindows(1);
-    const before = geometry(desktop.env, id);
+    const before = await settledGeometry(desktop.env, id);
     const second = startProgram(desktop, home);
     const started = Date.now();
     const exited = await second.exit;

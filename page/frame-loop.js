@@ -23,7 +23,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     if (model) {
       const { vrm } = model;
       model.resetPose();
-      if (model.mixer) model.mixer.update(dt);
+      if (model.playIdle) model.playIdle(dt);
       else updateIdle(vrm, timer.getElapsed());
       updateLook(idle, model, stage.lookTarget);
       updateBlink(idle, vrm, dt);

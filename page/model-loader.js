@@ -2,8 +2,8 @@
 // it. Loads may overlap: only the newest one is handed on, and only its failure is shown.
 import * as THREE from 'three';
 import { VRMUtils } from '@pixiv/three-vrm';
-import { createVRMAnimationClip } from '@pixiv/three-vrm-animation';
 import { measureHead } from './head.js';
+import { createIdleMotion } from './idle-motion.js';
 import { createPose } from './pose.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
@@ -36,10 +36,7 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
       const idle = (await fenn.listMotions(modelPath))?.idle;
       if (typeof idle !== 'string') return null;
       const animation = (await loadGltf(idle)).userData.vrmAnimations?.[0];
-      if (!animation) return null;
-      const mixer = new THREE.AnimationMixer(vrm.scene);
-      mixer.clipAction(createVRMAnimationClip(animation, vrm)).play();
-      return mixer;
+      return animation ? createIdleMotion(vrm, animation) : null;
     } catch {
       return null;
     }
@@ -55,8 +52,8 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     });
   }
 
-  function measure(vrm, mixer) {
-    if (!mixer) {
+  function measure(vrm, motion) {
+    if (!motion) {
       const arm = (name) => vrm.humanoid?.getNormalizedBoneNode(name);
       const left = arm('leftUpperArm');
       const right = arm('rightUpperArm');
@@ -70,7 +67,8 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     const pose = createPose(vrm, size.y);
     return {
       vrm,
-      mixer,
+      mixer: motion?.mixer ?? null,
+      playIdle: motion?.update ?? null,
       height: size.y,
       width: size.x,
       center: box.getCenter(new THREE.Vector3()),
@@ -90,12 +88,12 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     if (!vrm) throw new Error(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
     prepare(gltf, vrm);
-    const mixer = await loadIdleMotion(vrm, path);
+    const motion = await loadIdleMotion(vrm, path);
     if (!isNewest()) {
-      mixer?.stopAllAction();
+      motion?.mixer.stopAllAction();
       throw new Overtaken();
     }
-    return { record: measure(vrm, mixer), brightness };
+    return { record: measure(vrm, motion), brightness };
   }
 
   return async function loadModel(path) {

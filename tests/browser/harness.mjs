@@ -62,3 +62,39 @@ export async function until(probe, { timeout = 10000, what = 'condition' } = {})
 
 export const footRatios = (host) => host.callsOf('set_foot_ratio').map((c) => c.args.ratio);
 export const message = (page) => page.textContent('#msg');
+
+// The drawn frame's opaque pixels (alpha > 10): their bounding box in CSS pixels from the top
+// left, and a point well inside the body (the most opaque pixel nearest the box's centre column).
+export function opaqueArea(page) {
+  return page.evaluate(() => {
+    const renderer = window.__lumikinDebug.renderer;
+    const gl = renderer.getContext();
+    const w = gl.drawingBufferWidth;
+    const h = gl.drawingBufferHeight;
+    const px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    const alpha = (col, rowFromTop) => px[((h - 1 - rowFromTop) * w + col) * 4 + 3];
+    let top = h, bottom = -1, left = w, right = -1;
+    for (let row = 0; row < h; row++) {
+      for (let col = 0; col < w; col++) {
+        if (alpha(col, row) <= 10) continue;
+        top = Math.min(top, row);
+        bottom = Math.max(bottom, row);
+        left = Math.min(left, col);
+        right = Math.max(right, col);
+      }
+    }
+    if (bottom < 0) return null;
+    const r = renderer.getPixelRatio();
+    const midCol = Math.round((left + right) / 2);
+    const midRow = Math.round(top + (bottom - top) * 0.55);
+    let inner = null;
+    for (let d = 0; d < w && !inner; d++) {
+      for (const col of [midCol - d, midCol + d]) if (alpha(col, midRow) === 255) inner = { x: col / r, y: midRow / r };
+    }
+    return { top: top / r, bottom: bottom / r, left: left / r, right: right / r, height: h / r, inner };
+  });
+}
+
+export const event = (page, name, payload) => page.evaluate(([n, p]) => window.__lumikinEvent(n, p), [name, payload]);
+export const debugState = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__lumikinDebug.state)));

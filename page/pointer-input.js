@@ -114,7 +114,12 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
       quietly(fenn.openMenu());
     },
     touchstart(e) {
-      if (e.touches.length !== 1) return;
+      // Fingers never land at exactly the same instant: a second one turns the first finger's
+      // press into nothing, so a two-finger touch neither drags nor opens the menu.
+      if (e.touches.length !== 1) {
+        endPress(false);
+        return;
+      }
       const touch = e.touches[0];
       beginPress(touch.screenX, touch.screenY);
       cancelLongPress();

@@ -3,7 +3,7 @@
 import './bridge.js';
 import { ACTIONS, ACTION_MENU, pickRandomAction } from './actions.js';
 import { createDragMotion } from './drag-motion.js';
-import { createWanderMotion } from './wander-motion.js';
+import { createWanderMotion, handleWanderEvent } from './wander-motion.js';
 import { createActionPlayer, showcaseEntry } from './action-player.js';
 import { createCharacter } from './character.js';
 import { startCursorPoll } from './cursor-poll.js';
@@ -53,12 +53,10 @@ function resize() {
 }
 
 function onWander(payload) {
-  // Walking or hopping cuts short whatever the character was doing.
-  if (payload?.walking === true || payload?.hop === 'up' || payload?.hop === 'down') {
+  handleWanderEvent(walkMotion, payload, () => {
     player.clearAction();
     player.stopShowcase();
-  }
-  walkMotion.set(payload);
+  });
 }
 
 function onNotice(text) {

@@ -1,12 +1,11 @@
 // Opens the page in headless chromium against a fake host.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { BUILTIN, startFakeHost } from './fake-host.mjs';
-import { blockVrm } from './fixtures.mjs';
+import { BUILTIN, json, startFakeHost } from './fake-host.mjs';
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const GENERATOR = path.join(REPO, 'tools/model-gen/generate.mjs');
@@ -21,7 +20,6 @@ export function launchBrowser() {
 let builtin = null;
 // The built-in model, generated once per test process.
 export function builtinModel() {
-  if (!builtin && !existsSync(GENERATOR)) builtin = blockVrm(); // TEMP until the generator lands
   if (!builtin) {
     const out = path.join(mkdtempSync(path.join(os.tmpdir(), 'lumikin-page-')), 'nimbi.vrm');
     execFileSync(process.execPath, [GENERATOR, out], { cwd: REPO, stdio: 'inherit' });
@@ -29,13 +27,15 @@ export function builtinModel() {
   }
   return builtin;
 }
-export const hasBuiltinModel = () => existsSync(GENERATOR);
 
 // A fake host with the given read_file contents (the built-in model included by default), a
 // page of the given size on it, and a helper to wait for a recorded command.
 export async function openPage(browser, { files = {}, viewport = { width: 300, height: 400 }, setup, touch = false } = {}) {
   const map = new Map(Object.entries({ [BUILTIN]: builtinModel(), ...files }));
   const host = await startFakeHost(map);
+  // What the host answers to the cursor poll: outside the window until a test moves it.
+  const cursor = { x: -10, y: -10, w: viewport.width, h: viewport.height };
+  host.handle('cursor', () => json(cursor));
   setup?.(host);
   const context = await browser.newContext({ viewport, hasTouch: touch, deviceScaleFactor: 1 });
   const page = await context.newPage();
@@ -46,7 +46,7 @@ export async function openPage(browser, { files = {}, viewport = { width: 300, h
     await context.close();
     await host.close();
   };
-  return { host, page, errors, close };
+  return { host, page, errors, cursor, close };
 }
 
 // Polls until `probe()` is truthy; fails after `timeout` ms.

@@ -84,8 +84,10 @@ describe('framing', () => {
       assert.ok(ratio >= 0 && ratio < 0.5, `chin ratio ${ratio}`);
       await session.page.waitForTimeout(200);
       const face = await opaqueArea(session.page);
+      // The cut runs through the neck's centre; the front of the body at that height is nearer the
+      // camera and shows a little lower. Without the clip the body would run to the bottom edge.
       const chinRow = face.height * (1 - ratio);
-      assert.ok(face.bottom <= chinRow + 3, `drawn down to ${face.bottom}, chin at ${chinRow}`);
+      assert.ok(face.bottom < chinRow + face.height * 0.03, `drawn down to ${face.bottom}, chin at ${chinRow}`);
       assert.ok(face.top > 0, 'the top of the head is inside the window');
       assert.ok(face.bottom - face.top > 2 * (full.bottom - full.top) * 0.3, 'the head fills the window');
     });
@@ -175,8 +177,7 @@ describe('view and brightness', () => {
       const opacity = () => session.page.evaluate(() => document.querySelector('canvas').style.opacity);
       await event(session.page, 'view', { opacity: 0.3, hoverReveal: true, mode: 'full' });
       assert.equal(await opacity(), '0.3');
-      const { inner } = await opaqueArea(session.page);
-      await session.page.mouse.move(inner.x, inner.y);
+      Object.assign(session.cursor, (await opaqueArea(session.page)).inner);
       await until(async () => (await opacity()) === '1', { what: 'the reveal' });
       await event(session.page, 'view', { opacity: 0.3, hoverReveal: false, mode: 'full' });
       assert.equal(await opacity(), '0.3');

@@ -1,7 +1,6 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { json } from './fake-host.mjs';
 import { debugState, event, footRatios, launchBrowser, opaqueArea, openPage, until } from './harness.mjs';
 
 let browser;
@@ -10,17 +9,14 @@ before(async () => {
 });
 after(() => browser.close());
 
-// A page with the character drawn; `cursor` is what the host answers to the poll (outside the
-// window unless a test moves it).
+// A page with the character drawn, and a point well inside it.
 async function withCharacter(options, body) {
-  const cursor = { x: -10, y: -10, w: 300, h: 400 };
-  const setup = (host) => host.handle('cursor', () => json(cursor));
-  const session = await openPage(browser, { ...options, setup });
+  const session = await openPage(browser, options);
   try {
     await until(() => footRatios(session.host).length > 0, { what: 'the model' });
     await session.page.waitForTimeout(100);
     const area = await opaqueArea(session.page);
-    await body({ ...session, cursor, at: area.inner });
+    await body({ ...session, at: area.inner });
     assert.deepEqual(session.errors, []);
   } finally {
     await session.close();

@@ -92,6 +92,20 @@ describe('framing', () => {
       assert.ok(face.bottom - face.top > 2 * (full.bottom - full.top) * 0.3, 'the head fills the window');
     });
   });
+  test('each resize frames the character again and reports a new foot ratio', async () => {
+    await withPage({}, async (session) => {
+      await loaded(session);
+      for (const [i, size] of [{ width: 400, height: 300 }, { width: 200, height: 500 }].entries()) {
+        await session.page.setViewportSize(size);
+        await loaded(session, i + 2);
+        const ratio = footRatios(session.host).at(-1);
+        await session.page.waitForTimeout(100);
+        const area = await opaqueArea(session.page);
+        assert.ok(area.top > 0 && area.left > 0 && area.right < size.width - 1, JSON.stringify(area));
+        assert.ok(Math.abs(size.height - area.bottom - ratio * size.height) < 6, `feet at ${area.bottom}, ratio ${ratio}`);
+      }
+    });
+  });
 });
 
 describe('loading', () => {

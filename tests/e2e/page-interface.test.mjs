@@ -1,0 +1,87 @@
+// The page and the host in the real program: commands answered inside the real webview,
+// events reaching only the page they are addressed to, and the page's security policy.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor } from './desktop.mjs';
+import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
+import { openMenuOn, chooseWithKeys } from './menu-keys.mjs';
+
+let desktop, home, run, pages;
+const windowsByLabel = {};
+
+before(async () => {
+  desktop = await startDesktop();
+  home = makeHome();
+  mkdirSync(path.dirname(home.configFile), { recursive: true });
+  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [700, 200] } } }));
+  const port = debuggingPort();
+  desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
+  run = startProgram(desktop, home);
+  await waitFor(() => characterWindows(desktop.env).length === 2, { what: 'two windows' });
+  for (const id of characterWindows(desktop.env)) windowsByLabel[geometry(desktop.env, id).x < 400 ? 'fenn-1' : 'fenn-2'] = id;
+  pages = await Promise.all((await pageTargets(port, 2)).map(connect));
+  await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug.model)),
+                                                { what: 'the model to load', timeout: 60000 })));
+});
+
+after(async () => {
+  for (const page of pages ?? []) page.close();
+  await run?.stop();
+  home?.remove();
+  desktop?.stop();
+});
+
+test('the page starts without console errors', () => {
+  assert.doesNotMatch(run.stderr, /^page error/m);
+});
+
+test('get_model and read_file hand the built-in model to the real page', async () => {
+  const answer = await pages[0].evaluate(async () => {
+    const path = await fenn.getModel();
+    const bytes = await fenn.readFile(path);
+    return { path, size: bytes.length, magic: String.fromCharCode(...bytes.slice(0, 4)) };
+  });
+  assert.equal(answer.path, 'bundled://nimbi.vrm');
+  assert.equal(answer.magic, 'glTF');
+  assert.ok(answer.size > 100000);
+});
+
+test('a file that was never handed out cannot be read, even when it exists', async () => {
+  const refused = await pages[0].evaluate(async () => fenn.readFile('/etc/hostname')
+    .then(() => 'read', (text) => text));
+  assert.equal(refused, '허용되지 않은 파일입니다');
+});
+
+test('an event addressed to one character reaches only its page', async () => {
+  await Promise.all(pages.map((page) => page.evaluate(async () => {
+    window.__views = [];
+    fenn.onView((payload) => window.__views.push(payload));
+  })));
+  const target = windowsByLabel['fenn-1'];
+  await openMenuOn(desktop.env, target);
+  // 보기 → 얼굴만: the seventh enabled item with two characters open.
+  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Return']);
+  const received = await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => window.__views.length), { timeout: 3000 })
+    .catch(() => 0)));
+  const views = await Promise.all(pages.map((page) => page.evaluate(async () => window.__views)));
+  assert.deepEqual(received.map(Boolean).sort(), [false, true], JSON.stringify(views));
+  assert.deepEqual(views.flat(), [{ opacity: 1, hoverReveal: true, mode: 'face' }]);
+  const face = await settledGeometry(desktop.env, target);
+  assert.equal(face.width, face.height);
+  assert.equal(JSON.parse(readFileSync(home.configFile, 'utf8')).fenns['fenn-1'].viewMode, 'face');
+});
+
+test('the policy blocks an inline script that is not the import map', async () => {
+  const outcome = await pages[1].evaluate(async () => {
+    const violation = new Promise((resolve) => document.addEventListener('securitypolicyviolation',
+      (e) => resolve(e.violatedDirective), { once: true }));
+    const script = document.createElement('script');
+    script.textContent = 'window.__inlineRan = true;';
+    document.head.appendChild(script);
+    return { directive: await violation, ran: Boolean(window.__inlineRan) };
+  });
+  assert.equal(outcome.ran, false);
+  assert.match(outcome.directive, /^script-src/);
+});

@@ -162,7 +162,7 @@ TEST(CharacterMenu, ValueSubmenusListTheirTablesWithIdsAndLabels) {
 
 TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
     auto t = host_with(1);
-    const MenuItem& bare = submenu(menu_of(*t), "동작");
+    const MenuItem bare = submenu(menu_of(*t), "동작");
     ASSERT_EQ(bare.children.size(), 2u);
     EXPECT_EQ(bare.children[0].id, "idle");
     EXPECT_EQ(bare.children[0].label, "대기 중 자동 동작 (5~10초마다)");
@@ -196,7 +196,7 @@ TEST(CharacterMenu, TopAndAutostartReflectTheDesktopAndFailedQueries) {
 
 TEST(CharacterMenu, GalleryWaitsForItsCatalogue) {
     auto t = host_with(1);
-    const MenuItem& gallery = submenu(menu_of(*t), "캐릭터 모음");
+    const MenuItem gallery = submenu(menu_of(*t), "캐릭터 모음");
     ASSERT_EQ(gallery.children.size(), 1u);
     EXPECT_EQ(gallery.children[0].id, "gal-wait");
     EXPECT_EQ(gallery.children[0].label, "목록을 받는 중… (잠시 뒤 다시 열어 주세요)");

@@ -1,0 +1,53 @@
+// Nimbi's colours as MToon toon materials (factors only, no textures).
+const toLinear = (c) => (c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4));
+const linear = (hex) => [0, 2, 4].map((i) => Number(toLinear(parseInt(hex.slice(i + 1, i + 3), 16) / 255).toFixed(5)));
+
+// name -> [lit colour, shade colour, outline?]; outlines only on the body, never on face decals.
+const PALETTE = {
+  Skin: ['#ffe6d8', '#f3b8a8', true],
+  Hair: ['#a6d6ff', '#6f9fe6', true],
+  Coat: ['#ffd46e', '#f0a45c', true],
+  Trim: ['#fffaf0', '#d8cfe6', true],
+  Shoe: ['#ff8a8a', '#d9607a', true],
+  EyeWhite: ['#ffffff', '#eef2ff', false],
+  Iris: ['#3f78d8', '#2f5fb8', false],
+  IrisLight: ['#8fd4ff', '#74bdf0', false],
+  Pupil: ['#1d2547', '#151b36', false],
+  Line: ['#2b2440', '#221c33', false],
+  Brow: ['#5a7fc0', '#4a6aa8', false],
+  Mouth: ['#8c3448', '#6e2638', false],
+  Tongue: ['#ff8fa5', '#e8788f', false],
+  Blush: ['#ffb8c6', '#ffa3b6', false],
+};
+
+export const MATERIAL_NAMES = Object.keys(PALETTE);
+
+function mtoon(name, [lit, shade, outline]) {
+  const shadeColor = linear(shade);
+  return {
+    name,
+    pbrMetallicRoughness: { baseColorFactor: [...linear(lit), 1], metallicFactor: 0, roughnessFactor: 1 },
+    extensions: {
+      VRMC_materials_mtoon: {
+        specVersion: '1.0',
+        transparentWithZWrite: false,
+        renderQueueOffsetNumber: 0,
+        shadeColorFactor: shadeColor,
+        shadingShiftFactor: -0.05,
+        shadingToonyFactor: 0.55,
+        giEqualizationFactor: 0.9,
+        matcapFactor: [0, 0, 0],
+        parametricRimColorFactor: outline ? [0.18, 0.16, 0.2] : [0, 0, 0],
+        parametricRimFresnelPowerFactor: 4,
+        parametricRimLiftFactor: 0.05,
+        rimLightingMixFactor: 1,
+        outlineWidthMode: outline ? 'worldCoordinates' : 'none',
+        outlineWidthFactor: outline ? 0.0035 : 0,
+        outlineColorFactor: shadeColor.map((c) => Number((c * 0.45).toFixed(5))),
+        outlineLightingMixFactor: 1,
+      },
+    },
+  };
+}
+
+export const MATERIALS = MATERIAL_NAMES.map((name) => mtoon(name, PALETTE[name]));

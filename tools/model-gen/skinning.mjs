@@ -1,0 +1,24 @@
+// Skin weights: which bones move a vertex, and how much.
+import { smooth } from './vec.mjs';
+
+export const MAX_INFLUENCES = 4;
+
+// Bones along a chain ordered by one coordinate (distance along an arm, height on the body):
+// each bone takes over from the one before at its joint (`from`), blended over ±blend so the
+// skin bends round the joint instead of creasing.
+export function alongChain(coord, chain, blend) {
+  const past = chain.map((link, k) => (k === 0 ? 1 : smooth(link.from - blend, link.from + blend, coord)));
+  return chain.map((link, k) => [link.bone, past[k] - (past[k + 1] ?? 0)]);
+}
+
+export const rigid = (bone) => () => [[bone, 1]];
+
+// The strongest influences, summed per bone and normalised to a total of 1.
+export function normalizeInfluences(influences) {
+  const perBone = new Map();
+  for (const [bone, w] of influences) if (w > 0) perBone.set(bone, (perBone.get(bone) ?? 0) + w);
+  const kept = [...perBone].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1)).slice(0, MAX_INFLUENCES);
+  const total = kept.reduce((s, [, w]) => s + w, 0);
+  if (!(total > 0)) throw new Error('vertex without bone influence');
+  return kept.map(([bone, w]) => [bone, w / total]);
+}

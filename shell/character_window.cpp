@@ -30,8 +30,22 @@ void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
     std::fprintf(stderr, "page %s: %s (%s:%d)\n", names[int(level)], qPrintable(message), qPrintable(source), line);
 }
 
+namespace {
+
+Qt::WindowFlags character_window_flags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint;
+#ifndef Q_OS_WIN
+    // X11 window managers wrap managed windows in frames of their own whose input region is
+    // the whole rectangle, so clicks would no longer pass through the transparent pixels.
+    flags |= Qt::X11BypassWindowManagerHint;
+#endif
+    return flags;
+}
+
+} // namespace
+
 CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint),
+    : QWidget(nullptr, character_window_flags()),
       host_(host), label_(label), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -63,18 +77,19 @@ void CharacterWindow::send_event(const std::string& name, const nlohmann::json& 
                                      .arg(text(name), text(payload)));
 }
 
-void CharacterWindow::set_click_through(bool on) {
-    if (!windowHandle()) winId();
-    windowHandle()->setFlag(Qt::WindowTransparentForInput, on);
-}
+void CharacterWindow::set_click_through(bool on) { set_window_flag(Qt::WindowTransparentForInput, on); }
 
-bool CharacterWindow::always_on_top() const {
-    return (windowHandle() ? windowHandle()->flags() : windowFlags()).testFlag(Qt::WindowStaysOnTopHint);
-}
+bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 
-void CharacterWindow::set_always_on_top(bool on) {
-    if (!windowHandle()) winId();
-    windowHandle()->setFlag(Qt::WindowStaysOnTopHint, on);
+void CharacterWindow::set_always_on_top(bool on) { set_window_flag(Qt::WindowStaysOnTopHint, on); }
+
+// Changes the native window in place. QWidget::setWindowFlags would hide and recreate it,
+// so the widget's copy of the flags is overridden to match instead, and a later show keeps them.
+void CharacterWindow::set_window_flag(Qt::WindowType flag, bool on) {
+    winId();
+    const Qt::WindowFlags flags = on ? windowFlags() | flag : windowFlags() & ~flag;
+    overrideWindowFlags(flags);
+    windowHandle()->setFlags(flags);
 }
 
 void CharacterWindow::changeEvent(QEvent* event) {

@@ -39,6 +39,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void set_window_flag(Qt::WindowType flag, bool on);
+
     Host& host_;
     const std::string label_;
     QWebEngineProfile* profile_;

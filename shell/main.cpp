@@ -10,12 +10,15 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QLoggingCategory>
 
 #include <cstdio>
 
 using namespace lumikin;
 
 int main(int argc, char** argv) {
+    // Standard error is the host's diagnostic output; the webview's start-up report is not.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);

@@ -80,6 +80,17 @@ export function geometry(env, id) {
   return { x: num('Absolute upper-left X'), y: num('Absolute upper-left Y'), width: num('Width'), height: num('Height') };
 }
 
+// The geometry once it has stopped changing (the page moves its window onto the floor once
+// it knows where the character's feet are).
+export async function settledGeometry(env, id, quietMs = 1500) {
+  let last = geometry(env, id), since = Date.now();
+  return waitFor(() => {
+    const now = geometry(env, id);
+    if (JSON.stringify(now) !== JSON.stringify(last)) { last = now; since = Date.now(); }
+    return Date.now() - since >= quietMs && now;
+  }, { what: 'the window to settle', timeout: 30000 });
+}
+
 export function screenshot(env, file) {
   execFileSync('import', ['-window', 'root', file], { env });
   return file;

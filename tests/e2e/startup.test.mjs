@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, geometry, makeHome, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
@@ -57,7 +57,8 @@ test('a click on a character that has not been reached by the pointer falls thro
     const found = await waitFor(() => x(desktop.env, 'xdotool', ['search', '--onlyvisible', '--name', '^xmessage$']).trim(),
                                 { what: 'xmessage' });
     const target = geometry(desktop.env, found.split('\n')[0]);
-    x(desktop.env, 'xdotool', ['mousemove', String(target.x + 10), String(target.y + target.height - 8), 'click', '1']);
+    // xmessage's button sits at the bottom left of its window.
+    x(desktop.env, 'xdotool', ['mousemove', String(target.x + 18), String(target.y + target.height - 17), 'click', '1']);
     const code = await Promise.race([behind.exit, new Promise((r) => setTimeout(() => r('still open'), 5000))]);
     behind.kill();
     assert.equal(code, 0, 'the click did not reach the window behind');
@@ -93,7 +94,7 @@ test('a malformed config.json gives the defaults and stays byte for byte', async
 test('a second start exits 0 at once and the first shows no change', async () => {
   await withProgram(undefined, async ({ home }) => {
     const [id] = await openWindows(1);
-    const before = geometry(desktop.env, id);
+    const before = await settledGeometry(desktop.env, id);
     const second = startProgram(desktop, home);
     const started = Date.now();
     const exited = await second.exit;

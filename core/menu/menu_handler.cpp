@@ -3,6 +3,7 @@
 #include "menu_tables.h"
 
 #include "../gallery/gallery.h"
+#include "../page_interface/allow_list.h"
 #include "../page_interface/commands.h"
 #include "../settings/settings_access.h"
 #include "../updater/updater.h"
@@ -166,10 +167,7 @@ void handle_menu_event(Host& host, const std::string& id) {
 }
 
 void apply_model(Host& host, const std::string& label, const std::string& path) {
-    {
-        std::lock_guard guard(host.state.read_allow_list.lock);
-        host.state.read_allow_list.value.insert(path);
-    }
+    allow_reading(host.state, {path});
     update_config(host, label, [&](FennConfig& c) { c.model_path = path; });
     {
         std::lock_guard guard(host.state.runtime.lock);

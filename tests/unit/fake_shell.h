@@ -35,6 +35,7 @@ public:
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
     std::vector<std::pair<std::string, Menu>> popups;
+    std::function<void()> while_popup; // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
     Result<bool> autostart = false;
@@ -127,6 +128,7 @@ public:
     std::optional<PointF> cursor_position() override { return cursor; }
     Status popup_menu(const std::string& label, const Menu& menu) override {
         popups.emplace_back(label, menu);
+        if (while_popup) while_popup();
         return {};
     }
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {

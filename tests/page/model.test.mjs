@@ -135,8 +135,16 @@ describe('Nimbi read by three-vrm', () => {
     assert.ok(shoulderMoved < 1e-6, `shoulder moved up to ${shoulderMoved}`);
   });
 
-  test('has spring bones', () => {
-    assert.ok(vrm.springBoneManager.joints.size >= 2);
+  test('has spring bones on the head and on the hips (the tuft and the tail)', () => {
+    const ancestors = (node) => {
+      const out = [];
+      for (let n = node.parent; n; n = n.parent) out.push(n);
+      return out;
+    };
+    const chains = [...vrm.springBoneManager.joints].map((joint) => ancestors(joint.bone));
+    const [head, spine, hips] = ['head', 'spine', 'hips'].map((b) => vrm.humanoid.getRawBoneNode(b));
+    assert.ok(chains.some((up) => up.includes(head)), 'nothing swings on the head');
+    assert.ok(chains.some((up) => up.includes(hips) && !up.includes(spine)), 'nothing swings on the hips');
   });
 });
 

@@ -6,12 +6,15 @@ import { boneAt, TAIL } from './skeleton.mjs';
 import { alongChain, rigid } from './skinning.mjs';
 import { lerp, smooth } from './vec.mjs';
 
-const TORSO_CHAIN = [{ bone: 'hips' }, { bone: 'spine', from: 0.58 }, { bone: 'chest', from: 0.69 }, { bone: 'neck', from: 0.86 }];
+// Bones up the middle of the body, each taking over at its own height.
+const upwards = (first, ...rest) => [{ bone: first }, ...rest.map((bone) => ({ bone, from: boneAt(bone)[1] }))];
+const TORSO_CHAIN = upwards('hips', 'spine', 'chest', 'neck');
+const HIPS_Y = boneAt('hips')[1];
 
 // Below the hips the coat's hem follows each leg part of the way, like a skirt, so that the
 // legs do not poke through it when they swing.
 function coatWeights(p) {
-  const legShare = 0.6 * smooth(0.5, 0.41, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
+  const legShare = 0.6 * smooth(HIPS_Y, HIPS_Y - 0.09, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
   const leg = p[0] > 0 ? 'leftUpperLeg' : 'rightUpperLeg';
   const body = alongChain(p[1], TORSO_CHAIN, 0.05).map(([bone, w]) => [bone, w * (1 - legShare)]);
   return [...body, [leg, legShare]];
@@ -29,10 +32,24 @@ function addTorso(mesh) {
   mesh.add('Trim', blob({ center: [0, 0.865, 0], half: 0.026, radius: () => [0.09, 0.08], exponent: 3, lat: 12, lon: 32 }), (p) =>
     alongChain(p[1], TORSO_CHAIN, 0.02),
   );
-  const neckChain = [{ bone: 'chest' }, { bone: 'neck', from: 0.86 }, { bone: 'head', from: 0.94 }];
+  const neckChain = upwards('chest', 'neck', 'head');
   mesh.add('Skin', blob({ center: [0, 0.92, 0], half: 0.07, radius: () => [0.042, 0.04], exponent: 3, lat: 12, lon: 20 }), (p) =>
     alongChain(p[1], neckChain, 0.03),
   );
+}
+
+// A little white cloud on the chest: Nimbi's emblem.
+const EMBLEM = [
+  [[-0.032, 0.655], [0.028, 0.026]],
+  [[0, 0.672], [0.036, 0.034]],
+  [[0.033, 0.657], [0.026, 0.024]],
+  [[0, 0.645], [0.056, 0.02]],
+];
+
+function addEmblem(mesh) {
+  for (const [[x, y], [rx, ry]] of EMBLEM) {
+    mesh.add('Trim', ellipsoid({ center: [x, y, 0.108], radii: [rx, ry, 0.018], lat: 12, lon: 20 }), coatWeights);
+  }
 }
 
 // One arm or leg per side: sx is +1 for the left side (+X), -1 for the right.
@@ -103,6 +120,7 @@ function addTail(mesh) {
 
 export function addBody(mesh) {
   addTorso(mesh);
+  addEmblem(mesh);
   for (const [side, sx] of [['left', 1], ['right', -1]]) {
     addArm(mesh, side, sx);
     addLeg(mesh, side, sx);

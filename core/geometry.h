@@ -24,5 +24,9 @@ struct Monitor {
 int32_t trunc_i32(double v);
 // Halves away from zero, then as trunc_i32.
 int32_t round_i32(double v);
+// Integer window arithmetic is done in 64 bits and clamped back, so far-off values never overflow.
+inline int32_t saturate_i32(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
+}
 
 } // namespace lumikin

@@ -2,6 +2,8 @@
 // Character windows: opening, placing, counting, adding beside another, closing, resizing.
 #include "../host.h"
 
+#include <optional>
+
 namespace lumikin {
 
 inline constexpr int CHARACTER_LIMIT = 10;
@@ -10,6 +12,10 @@ inline constexpr const char* PRODUCT_NAME = "Lumikin";
 
 bool is_character_label(const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
+
+// Client size in logical pixels: a square of the width in face view, else width × height.
+struct LogicalSize { double width = 0, height = 0; };
+LogicalSize logical_size(const FennConfig& cfg);
 
 Status open_character_window(Host& host, const std::string& label);
 int count_character_windows(Host& host);
@@ -20,5 +26,11 @@ void place_window(Host& host, const std::string& label, const std::string& horiz
 
 // The label's runtime record, created with defaults when missing; call with the runtime lock held.
 FennRuntime& runtime_for(std::map<std::string, FennRuntime>& runtime, const std::string& label);
+// The label's foot ratio (0 before the page reports one); takes the runtime lock.
+double foot_ratio_of(HostState& state, const std::string& label);
+
+// The window's scale factor when the shell reads a usable one (finite and above 0).
+std::optional<double> scale_of(Host& host, const std::string& label);
+double scale_or_one(Host& host, const std::string& label);
 
 } // namespace lumikin

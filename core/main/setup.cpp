@@ -1,0 +1,35 @@
+#include "setup.h"
+
+#include "../gallery/gallery.h"
+#include "../keep_on_top/keep_on_top.h"
+#include "../updater/updater.h"
+#include "../wander/wander.h"
+#include "../windows/windows.h"
+
+#include <thread>
+
+namespace lumikin {
+
+std::vector<std::string> labels_to_open(const Settings& settings) {
+    std::vector<std::string> labels;
+    for (const auto& [label, cfg] : settings.fenns) labels.push_back(label);
+    if (labels.empty()) labels.push_back(label_for(1));
+    return labels;
+}
+
+Status run_setup(Host& host, const std::vector<std::string>& labels) {
+    for (const auto& label : labels) {
+        if (auto opened = open_character_window(host, label); !opened) return opened;
+    }
+    if (auto tray = host.shell.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.shell.version()); !tray)
+        return tray;
+    // The background threads live as long as the process and are never joined.
+    std::thread([&host] { keep_on_top_loop(host); }).detach();
+    host.process.take_program_start();
+    std::thread([&host] { wander_loop(host); }).detach();
+    update_schedule(host);
+    refresh_catalogue(host);
+    return {};
+}
+
+} // namespace lumikin

@@ -1,0 +1,17 @@
+#pragma once
+// The setup step: open the remembered characters, create the tray icon, start the background work.
+#include "../host.h"
+
+#include <string>
+#include <vector>
+
+namespace lumikin {
+
+// The labels under "fenns" in byte order, or fenn-1 when there are none.
+std::vector<std::string> labels_to_open(const Settings& settings);
+
+// Runs once on the shell's main thread after HostState exists. The first window or tray
+// failure ends setup with that failure; later labels are not opened.
+Status run_setup(Host& host, const std::vector<std::string>& labels);
+
+} // namespace lumikin

@@ -1,0 +1,15 @@
+#pragma once
+// Replacing a file so that a crash, a power loss or a full disk never leaves it half written.
+#include "../result.h"
+
+#include <filesystem>
+#include <string>
+
+namespace lumikin {
+
+// Writes `contents` to a temporary file beside `path`, flushes it to the disk and renames it
+// over `path`. On failure `path` is untouched, the temporary file is gone and the failure
+// text is the system's error text.
+Status replace_file_durably(const std::filesystem::path& path, const std::string& contents);
+
+} // namespace lumikin

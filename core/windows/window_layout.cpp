@@ -1,0 +1,41 @@
+#include "windows.h"
+
+#include "../dragging/dragging.h"
+#include "../ledges/placement.h"
+#include "../settings/settings_access.h"
+
+namespace lumikin {
+
+void apply_window_size(Host& host, const std::string& label) {
+    const LogicalSize size = logical_size(config_for(host.state, label));
+    const auto r = host.shell.window_rect(label);
+    const auto s = scale_of(host, label);
+    if (!r || !s) return;
+    const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
+    (void)host.shell.resize_window(label, pw, ph);
+    // Keep the bottom edge and the horizontal centre where they were.
+    (void)host.shell.move_window(label, saturate_i32(int64_t(r->x) + (int64_t(r->width) - pw) / 2),
+                                 saturate_i32(int64_t(r->y) + r->height - ph));
+    remember_position(host, label);
+}
+
+void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical) {
+    const auto work = host.shell.work_area(label);
+    const auto r = host.shell.window_rect(label);
+    const auto s = scale_of(host, label);
+    if (!work || !r || !s) return;
+    const int32_t m = trunc_i32(20 * *s);
+    int64_t x;
+    if (horizontal == "center") x = work->x + (int64_t(work->width) - r->width) / 2;
+    else if (horizontal == "left") x = int64_t(work->x) + m;
+    else if (horizontal == "right") x = int64_t(work->x) + work->width - r->width - m;
+    else return;
+    int32_t y;
+    if (vertical == "top") y = work->y;
+    else if (vertical == "bottom") y = floor_y(*work, r->height, foot_ratio_of(host.state, label));
+    else return;
+    (void)host.shell.move_window(label, saturate_i32(x), y);
+    remember_position(host, label);
+}
+
+} // namespace lumikin

@@ -1,0 +1,97 @@
+#include "windows.h"
+
+#include "../settings/settings_access.h"
+
+#include <algorithm>
+
+namespace lumikin {
+namespace {
+
+Rect primary_work_area(const std::vector<Monitor>& monitors) {
+    for (const auto& m : monitors)
+        if (m.area.contains(0, 0)) return m.work_area;
+    return {0, 0, 1280, 720};
+}
+
+// The remembered position when the window's centre would lie on some monitor, else the
+// bottom-right corner of the primary work area, 20 logical pixels in from the right.
+Position initial_position(const std::optional<Position>& remembered, int32_t pw, int32_t ph, double s,
+                          const std::vector<Monitor>& monitors) {
+    if (remembered) {
+        const int32_t cx = saturate_i32(int64_t(remembered->x) + pw / 2);
+        const int32_t cy = saturate_i32(int64_t(remembered->y) + ph / 2);
+        if (std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.area.contains(cx, cy); }))
+            return *remembered;
+    }
+    const Rect a = primary_work_area(monitors);
+    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(20 * s)), saturate_i32(int64_t(a.y) + a.height - ph)};
+}
+
+bool label_open(const std::vector<std::string>& labels, const std::string& label) {
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+} // namespace
+
+bool is_character_label(const std::string& label) { return label.size() >= 5 && label.starts_with(LABEL_PREFIX); }
+
+std::string label_for(int n) { return LABEL_PREFIX + std::to_string(n); }
+
+LogicalSize logical_size(const FennConfig& cfg) {
+    return {cfg.width, cfg.face_view() ? cfg.width : cfg.height};
+}
+
+Status open_character_window(Host& host, const std::string& label) {
+    const FennConfig cfg = config_for(host.state, label);
+    const LogicalSize size = logical_size(cfg);
+    if (auto created = host.shell.create_window({label, PRODUCT_NAME, size.width, size.height}); !created)
+        return created;
+    const auto s = scale_of(host, label);
+    if (!s) return Status::failure("창의 배율을 읽을 수 없습니다");
+    const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
+    const Position target = initial_position(cfg.position, pw, ph, *s, host.shell.monitors().value_or(std::vector<Monitor>{}));
+    if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
+    // Clicks fall through until the page reports the pointer over the character.
+    if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
+    return host.shell.show_window(label);
+}
+
+int count_character_windows(Host& host) {
+    const auto labels = host.shell.window_labels();
+    return int(std::count_if(labels.begin(), labels.end(), is_character_label));
+}
+
+Status add_character(Host& host, const std::string& source_label) {
+    if (count_character_windows(host) >= CHARACTER_LIMIT) return {};
+    const auto labels = host.shell.window_labels();
+    int n = 1;
+    while (label_open(labels, label_for(n))) ++n;
+    const std::string label = label_for(n);
+
+    const FennConfig source = config_for(host.state, source_label);
+    std::optional<Position> position;
+    if (auto r = host.shell.window_rect(source_label)) {
+        const double s = scale_or_one(host, source_label);
+        // Directly left of the source with a 10 logical pixel gap, bottom edges level.
+        position = Position{saturate_i32(int64_t(r->x) - round_i32(source.width * s) - trunc_i32(10 * s)),
+                            saturate_i32(int64_t(r->y) + r->height - round_i32(source.height * s))};
+    }
+    update_config(host, label, [&](FennConfig& cfg) {
+        cfg.width = source.width;
+        cfg.height = source.height;
+        cfg.position = position;
+    });
+    return open_character_window(host, label);
+}
+
+Status close_character(Host& host, const std::string& label) {
+    if (count_character_windows(host) <= 1) return {};
+    remove_config(host, label);
+    {
+        std::lock_guard guard(host.state.runtime.lock);
+        host.state.runtime.value.erase(label);
+    }
+    return host.shell.destroy_window(label);
+}
+
+} // namespace lumikin

@@ -1,0 +1,90 @@
+// Plays named actions from the catalogue: on request (menu, click), every few seconds by itself
+// when idle actions are on, and all of them in turn for the showcase with a counter on the
+// message line.
+
+export const IDLE_GAP_MIN_S = 5;
+export const IDLE_GAP_RANDOM_S = 5;
+export const SHOWCASE_KEY = 'all';
+export const SHOWCASE_GAP_S = 0.6;
+
+export function showcaseEntry(actions) {
+  return { key: SHOWCASE_KEY, label: `모든 동작 차례로 보기 (${Object.keys(actions).length}개)`, group: '전체 보기' };
+}
+
+// actions: the catalogue (key -> { label, duration, apply }); pickRandom(previousKey, random).
+export function createActionPlayer({ actions, pickRandom, showMessage, random = Math.random }) {
+  const nextGap = () => IDLE_GAP_MIN_S + random() * IDLE_GAP_RANDOM_S;
+  const state = { action: null, lastAction: null, nextActionIn: nextGap(), idleActions: true, showcase: null };
+
+  function startAction(key) {
+    state.action = { key, t: 0 };
+    state.lastAction = key;
+  }
+
+  function stopShowcase() {
+    if (!state.showcase) return;
+    state.showcase = null;
+    showMessage('');
+  }
+
+  function showcaseNext() {
+    const show = state.showcase;
+    if (show.index >= show.keys.length) {
+      stopShowcase();
+      return;
+    }
+    const key = show.keys[show.index++];
+    show.wait = SHOWCASE_GAP_S;
+    showMessage(`${show.index}/${show.keys.length} · ${actions[key].label}`);
+    startAction(key);
+  }
+
+  function playAction(key) {
+    if (key === SHOWCASE_KEY) {
+      state.showcase = { keys: Object.keys(actions), index: 0, wait: 0 };
+      showcaseNext();
+      return;
+    }
+    if (!Object.hasOwn(actions, key)) return;
+    stopShowcase();
+    startAction(key);
+  }
+
+  // Drops the running action (a model swap, a drag or a walk takes over) and draws a fresh gap.
+  function clearAction() {
+    state.action = null;
+    state.nextActionIn = nextGap();
+  }
+
+  function setIdleActions(on) {
+    state.idleActions = Boolean(on);
+    state.nextActionIn = nextGap();
+  }
+
+  // Once per frame while no drag or walk motion owns the body; `pressed`: a press is in progress.
+  function update(ctx, dt, pressed) {
+    if (state.action) {
+      const running = state.action;
+      const action = actions[running.key];
+      running.t += dt;
+      const p = running.t / action.duration;
+      if (p < 1) {
+        action.apply(ctx, p, running.t);
+        return;
+      }
+      state.action = null;
+      state.nextActionIn = nextGap();
+      return;
+    }
+    if (state.showcase) {
+      state.showcase.wait -= dt;
+      if (state.showcase.wait <= 0) showcaseNext();
+      return;
+    }
+    if (!state.idleActions || pressed) return;
+    state.nextActionIn -= dt;
+    if (state.nextActionIn <= 0) playAction(pickRandom(state.lastAction, random));
+  }
+
+  return { state, playAction, startAction, stopShowcase, clearAction, setIdleActions, update };
+}

@@ -1,0 +1,115 @@
+// The page's main module: builds the scene and the page's parts, wires them to the host's events
+// and starts up in the order the host expects (register the actions first, then ask for the model).
+import './bridge.js';
+import { ACTIONS, ACTION_MENU, pickRandomAction } from './actions.js';
+import { createDragMotion } from './drag-motion.js';
+import { createWanderMotion, handleWanderEvent } from './wander-motion.js';
+import { createActionPlayer, showcaseEntry } from './action-player.js';
+import { createCharacter } from './character.js';
+import { startCursorPoll } from './cursor-poll.js';
+import { startFrameLoop } from './frame-loop.js';
+import { createIdleState } from './idle-life.js';
+import { createModelLoader } from './model-loader.js';
+import { createPointerInput } from './pointer-input.js';
+import { createStage } from './scene.js';
+import { createView } from './view.js';
+
+const fenn = window.fenn;
+const messageLine = document.getElementById('msg');
+const showMessage = (text) => {
+  messageLine.textContent = text;
+};
+
+const stage = createStage();
+const idle = createIdleState();
+const player = createActionPlayer({ actions: ACTIONS, pickRandom: pickRandomAction, showMessage });
+const dragMotion = createDragMotion();
+const walkMotion = createWanderMotion();
+let pointer = null;
+const { view, set: applyView, applyOpacity } = createView(
+  stage.renderer.domElement,
+  () => !pointer.ignoring || pointer.press != null,
+);
+pointer = createPointerInput({ fenn, renderer: stage.renderer, dragMotion, player, applyOpacity });
+const character = createCharacter({ stage, fenn, view });
+const loadModel = createModelLoader({
+  fenn,
+  loader: stage.loader,
+  showMessage,
+  swapIn(model, brightness) {
+    character.swapIn(model, brightness);
+    player.clearAction();
+    showMessage('');
+  },
+});
+
+function setView(next) {
+  if (applyView(next)) character.reframe();
+}
+
+function resize() {
+  stage.setSize(window.innerWidth, window.innerHeight);
+  character.reframe();
+}
+
+function onWander(payload) {
+  handleWanderEvent(walkMotion, payload, () => {
+    player.clearAction();
+    player.stopShowcase();
+  });
+}
+
+function onNotice(text) {
+  // During the showcase its counter keeps the line.
+  if (!player.state.showcase) showMessage(typeof text === 'string' ? text : '');
+}
+
+window.addEventListener('resize', resize);
+pointer.attach();
+// A file dropped on the character must never make the webview navigate to it.
+for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
+startCursorPoll(fenn, (cursor) => {
+  idle.cursor = cursor;
+  pointer.onCursor(cursor);
+});
+
+fenn.onLoadModel(loadModel);
+fenn.onBrightness(stage.applyBrightness);
+fenn.onPlayAction(player.playAction);
+fenn.onIdleActions(player.setIdleActions);
+fenn.onView(setView);
+fenn.onWander(onWander);
+fenn.onNotice(onNotice);
+
+// Read-only hooks for the page's browser tests; nothing in the page reads them.
+Object.defineProperty(window, '__lumikinDebug', {
+  value: Object.freeze({
+    get camera() {
+      return stage.camera;
+    },
+    get lights() {
+      return { ambient: stage.ambient.intensity, key: stage.keyLight.intensity };
+    },
+    get model() {
+      return character.current;
+    },
+    get state() {
+      return { ...idle, ...player.state, press: pointer.press, ignoring: pointer.ignoring, view: { ...view } };
+    },
+    get renderer() {
+      return stage.renderer;
+    },
+  }),
+});
+
+async function start() {
+  // Without the host's answer the window stays empty: no frame loop, no model.
+  const answer = await fenn.registerActions([showcaseEntry(ACTIONS), ...ACTION_MENU]);
+  player.state.idleActions = Boolean(answer?.idleActions);
+  setView(answer);
+  resize();
+  startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
+  loadModel(await fenn.getModel());
+}
+
+start().catch((reason) => console.warn(reason));

@@ -1,0 +1,49 @@
+// The character on screen: swaps a loaded model in, frames the camera for the current view and
+// reports the foot ratio to the host after every framing.
+import { VRMUtils } from '@pixiv/three-vrm';
+import { createFaceCam, frameFace, frameFull, updateFaceCamera } from './framing.js';
+
+export function createCharacter({ stage, fenn, view }) {
+  let current = null;
+  const faceCam = createFaceCam();
+
+  const isFaceMode = (model) => view.mode === 'face' && model.head != null;
+
+  function frameCamera(model) {
+    const face = isFaceMode(model);
+    const ratio = face ? frameFace(stage.camera, model, faceCam) : frameFull(stage.camera, model);
+    stage.renderer.clippingPlanes = face ? [stage.cutPlane] : [];
+    fenn.setFootRatio(ratio).catch(() => {});
+  }
+
+  function dispose(model) {
+    model.mixer?.stopAllAction();
+    model.mixer?.uncacheRoot(model.mixer.getRoot());
+    stage.scene.remove(model.vrm.scene);
+    VRMUtils.deepDispose(model.vrm.scene);
+  }
+
+  // All at once, so there is never a frame with both models or with neither.
+  function swapIn(model, brightness) {
+    if (current) dispose(current);
+    if (model.vrm.lookAt) model.vrm.lookAt.target = stage.lookTarget;
+    current = model;
+    stage.scene.add(model.vrm.scene);
+    stage.applyBrightness(brightness);
+    frameCamera(model);
+  }
+
+  return {
+    get current() {
+      return current;
+    },
+    isFaceMode,
+    swapIn,
+    reframe() {
+      if (current) frameCamera(current);
+    },
+    followFace() {
+      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane);
+    },
+  };
+}

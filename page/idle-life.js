@@ -1,0 +1,63 @@
+// What keeps an untouched character alive: a breathing sway (when no idle motion plays), the gaze
+// that follows the pointer, and blinking. Works on the normalised bones of a three-vrm model.
+
+export const BLINK_MIN_S = 2.5;
+export const BLINK_RANDOM_S = 3.5;
+export const BLINK_DURATION_S = 0.15;
+export const LOOK_FOLLOW = 0.08;
+// Largest head turn towards the pointer; the eyes do the rest.
+const LOOK_YAW_MAX = 0.35;
+const LOOK_PITCH_MAX = 0.2;
+// The pointer is followed up to this many half-windows beyond the window's edges.
+const LOOK_REACH = 3;
+// The first blink comes this long after the first frame with a model.
+const FIRST_BLINK_S = 2;
+
+const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+
+export function createIdleState() {
+  return { blinkIn: FIRST_BLINK_S, blinkT: -1, cursor: { x: 0, y: 0, w: 1, h: 1 }, look: { yaw: 0, pitch: 0 } };
+}
+
+// t: total elapsed seconds.
+export function updateIdle(vrm, t) {
+  const spine = vrm.humanoid.getNormalizedBoneNode('spine');
+  const chest = vrm.humanoid.getNormalizedBoneNode('chest') ?? spine;
+  if (spine) spine.rotation.z += Math.sin(0.8 * t) * 0.02;
+  if (chest) chest.rotation.x += Math.sin(2.2 * t) * 0.015;
+}
+
+// Moves the look target (which the eyes follow) and turns the head a little towards the pointer.
+export function updateLook(state, model, lookTarget) {
+  const { x, y, w, h } = state.cursor;
+  const nx = clamp((x / w - 0.5) * 2, -LOOK_REACH, LOOK_REACH);
+  const ny = clamp((0.5 - y / h) * 2, -LOOK_REACH, LOOK_REACH);
+  const { center, height } = model;
+  lookTarget.position.set(center.x + nx * height * 0.6, center.y + height * 0.3 + ny * height * 0.5, center.z + height);
+  const look = state.look;
+  look.yaw += (clamp(nx, -1, 1) * LOOK_YAW_MAX - look.yaw) * LOOK_FOLLOW;
+  look.pitch += (clamp(-ny, -1, 1) * LOOK_PITCH_MAX - look.pitch) * LOOK_FOLLOW;
+  const head = model.vrm.humanoid.getNormalizedBoneNode('head');
+  if (head) {
+    head.rotation.y += look.yaw;
+    head.rotation.x += look.pitch;
+  }
+}
+
+export function updateBlink(state, vrm, dt, random = Math.random) {
+  const expressions = vrm.expressionManager;
+  if (!expressions) return;
+  if (state.blinkT >= 0) {
+    state.blinkT += dt;
+    const p = state.blinkT / BLINK_DURATION_S;
+    expressions.setValue('blink', p < 1 ? Math.sin(p * Math.PI) : 0);
+    if (p >= 1) state.blinkT = -1;
+    return;
+  }
+  expressions.setValue('blink', 0);
+  state.blinkIn -= dt;
+  if (state.blinkIn <= 0) {
+    state.blinkT = 0;
+    state.blinkIn = BLINK_MIN_S + random() * BLINK_RANDOM_S;
+  }
+}

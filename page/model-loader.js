@@ -1,0 +1,118 @@
+// Loads the model the host names, with an optional looping idle motion beside it, and measures
+// it. Loads may overlap: only the newest one is handed on, and only its failure is shown.
+import * as THREE from 'three';
+import { VRMUtils } from '@pixiv/three-vrm';
+import { measureHead } from './head.js';
+import { createIdleMotion } from './idle-motion.js';
+import { createPose } from './pose.js';
+
+export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
+export const LOADING_TEXT = '불러오는 중…';
+export const NOT_VRM_REASON = 'VRM 파일이 아닙니다';
+// Lowers the arms from the T-pose when no idle motion poses them.
+const REST_ARM_Z = 1.2;
+
+class Overtaken extends Error {}
+
+// Host rejections are plain texts; everything else carries a message.
+const reasonOf = (error) => (typeof error === 'string' ? error : (error?.message ?? String(error)));
+
+export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
+  let loadSeq = 0;
+
+  async function loadGltf(path) {
+    const data = await fenn.readFile(path);
+    const url = URL.createObjectURL(new Blob([data]));
+    try {
+      return await loader.loadAsync(url);
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  }
+
+  // Any failure here just means no idle motion.
+  async function loadIdleMotion(vrm, modelPath) {
+    try {
+      const idle = (await fenn.listMotions(modelPath))?.idle;
+      if (typeof idle !== 'string') return null;
+      const animation = (await loadGltf(idle)).userData.vrmAnimations?.[0];
+      return animation ? createIdleMotion(vrm, animation) : null;
+    } catch {
+      return null;
+    }
+  }
+
+  function prepare(gltf, vrm) {
+    VRMUtils.removeUnnecessaryVertices(gltf.scene);
+    VRMUtils.combineSkeletons(gltf.scene);
+    VRMUtils.rotateVRM0(vrm);
+    // A posed or lifted body must never lose a part to culling.
+    vrm.scene.traverse((obj) => {
+      obj.frustumCulled = false;
+    });
+  }
+
+  function measure(vrm, motion) {
+    if (!motion) {
+      const arm = (name) => vrm.humanoid?.getNormalizedBoneNode(name);
+      const left = arm('leftUpperArm');
+      const right = arm('rightUpperArm');
+      if (left) left.rotation.z = -REST_ARM_Z;
+      if (right) right.rotation.z = REST_ARM_Z;
+    }
+    vrm.update(0);
+    vrm.scene.updateMatrixWorld(true);
+    const box = new THREE.Box3().setFromObject(vrm.scene);
+    const size = box.getSize(new THREE.Vector3());
+    const pose = createPose(vrm, size.y);
+    return {
+      vrm,
+      mixer: motion?.mixer ?? null,
+      playIdle: motion?.update ?? null,
+      height: size.y,
+      width: size.x,
+      center: box.getCenter(new THREE.Vector3()),
+      base: pose.base,
+      baseTurn: pose.baseTurn,
+      head: measureHead(vrm, box),
+      ctx: pose.ctx,
+      resetPose: pose.reset,
+    };
+  }
+
+  async function load(path, isNewest, keep) {
+    const brightness = await fenn.getBrightness(path);
+    const gltf = await loadGltf(path);
+    keep(gltf.scene);
+    const vrm = gltf.userData.vrm;
+    if (!vrm) throw new Error(NOT_VRM_REASON);
+    if (!isNewest()) throw new Overtaken();
+    prepare(gltf, vrm);
+    const motion = await loadIdleMotion(vrm, path);
+    if (!isNewest()) {
+      motion?.mixer.stopAllAction();
+      throw new Overtaken();
+    }
+    return { record: measure(vrm, motion), brightness };
+  }
+
+  return async function loadModel(path) {
+    if (!path) {
+      showMessage(NO_MODEL_TEXT);
+      return;
+    }
+    const ticket = ++loadSeq;
+    const isNewest = () => ticket === loadSeq;
+    showMessage(LOADING_TEXT);
+    let parsed = null;
+    let loaded;
+    try {
+      loaded = await load(path, isNewest, (scene) => (parsed = scene));
+    } catch (error) {
+      if (parsed) VRMUtils.deepDispose(parsed);
+      if (isNewest() && !(error instanceof Overtaken)) showMessage('불러오기 실패: ' + reasonOf(error));
+      return;
+    }
+    swapIn(loaded.record, loaded.brightness);
+  };
+}

@@ -1,0 +1,174 @@
+// Decides, pixel-exactly, whether the pointer is over the character, switches the window's
+// click-through accordingly, and turns presses into the three gestures: a click (hop), a drag
+// (the host carries the window) and a right click or long touch (the menu).
+
+export const DRAG_THRESHOLD_PX = 4;
+export const TOUCH_DRAG_PX = 10;
+export const LONG_PRESS_MS = 600;
+export const ALPHA_HIT = 10;
+
+// The host's answers to these commands are never read.
+const quietly = (promise) => promise.catch(() => {});
+
+// Screen positions keep measuring the pointer's real travel while the host moves the window.
+const distance = (press, x, y) => Math.hypot(x - press.x, y - press.y);
+
+export function createPointerInput({ fenn, renderer, dragMotion, player, applyOpacity }) {
+  let ignoring = true; // the host creates every character window click-through
+  let press = null;
+  let longPress = null;
+  const pixel = new Uint8Array(4);
+
+  // The canvas's CSS opacity does not enter the drawing buffer: a faded character hits the same.
+  function isOverModel(clientX, clientY) {
+    const gl = renderer.getContext();
+    const r = renderer.getPixelRatio();
+    const col = Math.floor(clientX * r);
+    const rowFromTop = Math.floor(clientY * r);
+    if (col < 0 || rowFromTop < 0 || col >= gl.drawingBufferWidth || rowFromTop >= gl.drawingBufferHeight) return false;
+    gl.readPixels(col, gl.drawingBufferHeight - 1 - rowFromTop, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
+    return pixel[3] > ALPHA_HIT;
+  }
+
+  function setIgnore(next) {
+    if (next === ignoring) return;
+    ignoring = next;
+    quietly(fenn.setIgnoreMouse(next));
+    applyOpacity();
+  }
+
+  function beginPress(x, y) {
+    press = { x, y, dragging: false };
+    applyOpacity();
+  }
+
+  function beginDrag(x, y) {
+    cancelLongPress();
+    press.dragging = true;
+    player.clearAction();
+    player.stopShowcase();
+    dragMotion.start(x, y);
+    quietly(fenn.dragStart());
+  }
+
+  function continueDrag(x, y) {
+    dragMotion.move(x, y);
+    quietly(fenn.dragMove());
+  }
+
+  function cancelLongPress() {
+    clearTimeout(longPress);
+    longPress = null;
+  }
+
+  function endPress(click) {
+    cancelLongPress();
+    if (!press) return;
+    const ended = press;
+    press = null;
+    if (ended.dragging) {
+      dragMotion.end();
+      quietly(fenn.dragEnd());
+    } else if (click) {
+      player.playAction('hop');
+    }
+    applyOpacity();
+  }
+
+  function pressMoved(x, y, threshold) {
+    if (!press.dragging && distance(press, x, y) > threshold) beginDrag(x, y);
+    if (press.dragging) continueDrag(x, y);
+  }
+
+  // The cursor poll's answer: while the window lets clicks through it gets no mouse events, so
+  // only the poll can notice the pointer coming over the character.
+  function onCursor({ x, y, w, h }) {
+    if (press) return;
+    const inside = x >= 0 && y >= 0 && x < w && y < h;
+    setIgnore(!(inside && isOverModel(x, y)));
+  }
+
+  const handlers = {
+    mousemove(e) {
+      // The release was missed (Alt+Tab, a menu, a system dialog).
+      if (press && (e.buttons & 1) === 0) endPress(false);
+      if (press) pressMoved(e.screenX, e.screenY, DRAG_THRESHOLD_PX);
+      else setIgnore(!isOverModel(e.clientX, e.clientY));
+    },
+    mousedown(e) {
+      if (e.button === 0) beginPress(e.screenX, e.screenY);
+    },
+    mouseup(e) {
+      if (e.button === 0) endPress(true);
+    },
+    blur() {
+      endPress(false);
+      setIgnore(true);
+    },
+    mouseleave() {
+      if (!press) setIgnore(true);
+    },
+    contextmenu(e) {
+      e.preventDefault();
+      endPress(false);
+      quietly(fenn.openMenu());
+    },
+    touchstart(e) {
+      // Fingers never land at exactly the same instant: a second one turns the first finger's
+      // press into nothing, so a two-finger touch neither drags nor opens the menu.
+      if (e.touches.length !== 1) {
+        endPress(false);
+        return;
+      }
+      const touch = e.touches[0];
+      beginPress(touch.screenX, touch.screenY);
+      cancelLongPress();
+      longPress = setTimeout(() => {
+        longPress = null;
+        if (!press || press.dragging) return;
+        press = null;
+        applyOpacity();
+        quietly(fenn.openMenu());
+      }, LONG_PRESS_MS);
+    },
+    touchmove(e) {
+      if (e.touches.length !== 1 || !press) return;
+      const touch = e.touches[0];
+      pressMoved(touch.screenX, touch.screenY, TOUCH_DRAG_PX);
+    },
+    touchend(e) {
+      // Without this the webview would synthesise a mouse click and the character hop twice.
+      e.preventDefault();
+      endPress(true);
+    },
+    touchcancel() {
+      endPress(false);
+    },
+  };
+
+  function attach(win = window) {
+    win.addEventListener('mousemove', handlers.mousemove);
+    win.addEventListener('mousedown', handlers.mousedown);
+    win.addEventListener('mouseup', handlers.mouseup);
+    win.addEventListener('blur', handlers.blur);
+    win.document.documentElement.addEventListener('mouseleave', handlers.mouseleave);
+    win.addEventListener('contextmenu', handlers.contextmenu);
+    win.addEventListener('touchstart', handlers.touchstart, { passive: true });
+    win.addEventListener('touchmove', handlers.touchmove, { passive: true });
+    win.addEventListener('touchend', handlers.touchend, { passive: false });
+    win.addEventListener('touchcancel', handlers.touchcancel);
+  }
+
+  return {
+    attach,
+    isOverModel,
+    setIgnore,
+    onCursor,
+    get press() {
+      return press;
+    },
+    get ignoring() {
+      return ignoring;
+    },
+  };
+}

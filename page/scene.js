@@ -1,0 +1,49 @@
+// The renderer, camera, lights and the one glTF loader the page uses for models and motions.
+import * as THREE from 'three';
+import { GLTFLoader } from 'three/addons/loaders/GLTFLoader.js';
+import { VRMLoaderPlugin } from '@pixiv/three-vrm';
+import { VRMAnimationLoaderPlugin } from '@pixiv/three-vrm-animation';
+
+// Physical light units; together close to π, the level three-vrm's own examples light with.
+export const AMBIENT_LIGHT = 0.8;
+export const KEY_LIGHT = 1.9;
+
+export function createStage() {
+  // The hit test reads the last drawn frame back at any time, so the buffer must be preserved.
+  const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true, preserveDrawingBuffer: true });
+  renderer.setPixelRatio(window.devicePixelRatio);
+  renderer.setClearColor(0x000000, 0);
+  renderer.outputColorSpace = THREE.SRGBColorSpace;
+  document.body.appendChild(renderer.domElement);
+
+  const camera = new THREE.PerspectiveCamera(25, 1, 0.05, 50);
+  const scene = new THREE.Scene();
+  const ambient = new THREE.AmbientLight(0xffffff, AMBIENT_LIGHT);
+  // Almost in front and above, so the face gets little shade.
+  const keyLight = new THREE.DirectionalLight(0xffffff, KEY_LIGHT);
+  keyLight.position.set(0.3, 1, 2);
+  const lookTarget = new THREE.Object3D();
+  scene.add(ambient, keyLight, lookTarget);
+
+  // Face view: everything below the cut line is clipped; the constant is set every frame.
+  const cutPlane = new THREE.Plane(new THREE.Vector3(0, 1, 0), 0);
+
+  const loader = new GLTFLoader();
+  loader.register((parser) => new VRMLoaderPlugin(parser));
+  loader.register((parser) => new VRMAnimationLoaderPlugin(parser));
+
+  function applyBrightness(value) {
+    const factor = Number.isFinite(value) ? value : 1;
+    ambient.intensity = AMBIENT_LIGHT * factor;
+    keyLight.intensity = KEY_LIGHT * factor;
+  }
+
+  // The drawing buffer follows the window; the canvas's CSS size stays at 100% from the style sheet.
+  function setSize(width, height) {
+    renderer.setSize(width, height, false);
+    camera.aspect = width / height;
+    camera.updateProjectionMatrix();
+  }
+
+  return { renderer, camera, scene, ambient, keyLight, lookTarget, cutPlane, loader, applyBrightness, setSize };
+}

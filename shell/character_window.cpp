@@ -1,0 +1,100 @@
+#include "character_window.h"
+
+#include "app_scheme.h"
+#include "dragging/dragging.h"
+#include "page_scheme_handler.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace lumikin {
+
+GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
+    return is_app_origin(url);
+}
+
+void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                           const QString& source) {
+    // The end-to-end tests read the page's console; users never see it.
+    static const bool show = qEnvironmentVariableIsSet("LUMIKIN_PAGE_CONSOLE");
+    if (!show) return;
+    static const char* names[] = {"info", "warning", "error"};
+    std::fprintf(stderr, "page %s: %s (%s:%d)\n", names[int(level)], qPrintable(message), qPrintable(source), line);
+}
+
+namespace {
+
+Qt::WindowFlags character_window_flags() {
+    Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint;
+#ifndef Q_OS_WIN
+    // X11 window managers wrap managed windows in frames of their own whose input region is
+    // the whole rectangle, so clicks would no longer pass through the transparent pixels.
+    flags |= Qt::X11BypassWindowManagerHint;
+#endif
+    return flags;
+}
+
+} // namespace
+
+CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands)
+    : QWidget(nullptr, character_window_flags()),
+      host_(host), label_(label), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this)) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Lumikin"));
+    setFixedSize(logical_size);
+
+    profile_->installUrlSchemeHandler(APP_SCHEME, new PageSchemeHandler(host, label, commands, profile_));
+    auto* page = new GuardedPage(profile_, view_);
+    page->setBackgroundColor(Qt::transparent);
+    page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    view_->setPage(page);
+    view_->setContextMenuPolicy(Qt::NoContextMenu);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    page->load(app_url(QStringLiteral("/index.html")));
+}
+
+CharacterWindow::~CharacterWindow() {
+    // The page must go before the profile it was made in.
+    delete view_;
+}
+
+void CharacterWindow::send_event(const std::string& name, const nlohmann::json& payload) {
+    const auto text = [](const nlohmann::json& v) {
+        return QString::fromStdString(v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
+    };
+    view_->page()->runJavaScript(QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);")
+                                     .arg(text(name), text(payload)));
+}
+
+void CharacterWindow::set_click_through(bool on) { set_window_flag(Qt::WindowTransparentForInput, on); }
+
+bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+void CharacterWindow::set_always_on_top(bool on) { set_window_flag(Qt::WindowStaysOnTopHint, on); }
+
+// Changes the native window in place. QWidget::setWindowFlags would hide and recreate it,
+// so the widget's copy of the flags is overridden to match instead, and a later show keeps them.
+void CharacterWindow::set_window_flag(Qt::WindowType flag, bool on) {
+    winId();
+    const Qt::WindowFlags flags = on ? windowFlags() | flag : windowFlags() & ~flag;
+    overrideWindowFlags(flags);
+    windowHandle()->setFlags(flags);
+}
+
+void CharacterWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) drop_drag_on_focus_loss(host_, label_);
+    QWidget::changeEvent(event);
+}
+
+} // namespace lumikin

@@ -1,0 +1,50 @@
+#pragma once
+// A character's window: frameless, transparent, always on top, no taskbar button, showing
+// the page in a profile of its own.
+#include "host.h"
+
+#include <QWebEnginePage>
+#include <QWidget>
+
+class QWebEngineProfile;
+class QWebEngineView;
+class QThreadPool;
+
+namespace lumikin {
+
+class GuardedPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    GuardedPage(QWebEngineProfile* profile, QObject* parent);
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
+                                  const QString& source) override;
+};
+
+class CharacterWindow : public QWidget {
+    Q_OBJECT
+public:
+    CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands);
+    ~CharacterWindow() override;
+
+    const std::string& label() const { return label_; }
+    void send_event(const std::string& name, const nlohmann::json& payload);
+    void set_click_through(bool on);
+    bool always_on_top() const;
+    void set_always_on_top(bool on);
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void set_window_flag(Qt::WindowType flag, bool on);
+
+    Host& host_;
+    const std::string label_;
+    QWebEngineProfile* profile_;
+    QWebEngineView* view_;
+};
+
+} // namespace lumikin

@@ -1,0 +1,51 @@
+// Process entry: the single-instance guard first, then the shell's facilities, the setup
+// step and the event loop.
+#include "app_paths.h"
+#include "app_scheme.h"
+#include "main/setup.h"
+#include "page_assets.h"
+#include "qt_shell.h"
+#include "single_instance.h"
+#include "webengine_flags.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLoggingCategory>
+
+#include <cstdio>
+
+using namespace lumikin;
+
+int main(int argc, char** argv) {
+    // Standard error is the host's diagnostic output; the webview's start-up report is not.
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    register_app_scheme();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lumikin"));
+    // The program ends when its last character window is gone; the shell watches for that.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SingleInstance guard;
+    if (!guard.claim()) return 0;
+
+    // The dialog facility, the autostart facility, the menu-event handler, the window-event
+    // handler and the command handler are parts of QtShell and of each character window.
+    prepare_webengine_flags();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumikin.png")));
+    QtShell shell;
+    static ProcessWide process;
+
+    const std::filesystem::path path = settings_file_path();
+    Settings settings = load_settings(path);
+    const std::vector<std::string> labels = labels_to_open(settings);
+    HostState state(path, std::move(settings));
+    Host host{state, shell, process, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
+    shell.attach(host);
+
+    if (Status setup = run_setup(host, labels); !setup) {
+        std::fprintf(stderr, "앱을 시작할 수 없습니다: %s\n", setup.error().c_str());
+        return 0;
+    }
+    return QApplication::exec();
+}

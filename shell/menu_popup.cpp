@@ -1,0 +1,44 @@
+#include "menu_popup.h"
+
+#include <QCursor>
+#include <QMenu>
+
+namespace lumikin {
+namespace {
+
+void fill(QMenu& target, const Menu& items) {
+    for (const MenuItem& item : items) {
+        const QString label = QString::fromStdString(item.label);
+        switch (item.kind) {
+        case MenuItem::Kind::Separator:
+            target.addSeparator();
+            break;
+        case MenuItem::Kind::Submenu:
+            fill(*target.addMenu(label), item.children);
+            break;
+        case MenuItem::Kind::Plain:
+        case MenuItem::Kind::Check: {
+            QAction* action = target.addAction(label);
+            action->setData(QString::fromStdString(item.id));
+            action->setEnabled(item.enabled);
+            if (item.kind == MenuItem::Kind::Check) {
+                action->setCheckable(true);
+                action->setChecked(item.checked);
+            }
+            break;
+        }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::string> popup_menu_at_pointer(const Menu& menu, QWidget* owner) {
+    QMenu root(owner);
+    fill(root, menu);
+    QAction* chosen = root.exec(QCursor::pos());
+    if (!chosen) return std::nullopt;
+    return chosen->data().toString().toStdString();
+}
+
+} // namespace lumikin

@@ -1,0 +1,18 @@
+#pragma once
+// Qt places windows in logical pixels; the host speaks physical pixels of the virtual desktop.
+// Each screen keeps its origin and scales from there by its device pixel ratio.
+#include "geometry.h"
+
+#include <QPoint>
+#include <QRect>
+
+class QScreen;
+
+namespace lumikin {
+
+Rect to_physical(const QRect& logical, const QScreen* screen);
+QPoint to_logical(int32_t x, int32_t y, const QScreen* screen);
+PointF to_physical(const QPointF& logical, const QScreen* screen);
+QScreen* screen_at_physical(int32_t x, int32_t y);
+
+} // namespace lumikin

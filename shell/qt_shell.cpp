@@ -1,0 +1,231 @@
+#include "qt_shell.h"
+
+#include "autostart.h"
+#include "main_thread.h"
+#include "menu/character_menu.h"
+#include "menu_popup.h"
+#include "physical_geometry.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QFileDialog>
+#include <QScreen>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+
+namespace lumikin {
+namespace {
+const Status NO_WINDOW = Status::failure("창을 찾을 수 없습니다");
+}
+
+QtShell::QtShell() {
+    // open_menu keeps its command thread until the menu closes; the others must go on meanwhile.
+    commands_.setMaxThreadCount(16);
+}
+
+CharacterWindow* QtShell::find(const std::string& label) const {
+    auto it = windows_.find(label);
+    return it == windows_.end() ? nullptr : it->second.data();
+}
+
+void QtShell::forget(const std::string& label) {
+    windows_.erase(label);
+    // The program ends when its last character window is gone, however it went.
+    if (windows_.empty()) qApp->quit();
+}
+
+Status QtShell::create_window(const WindowSpec& spec) {
+    return on_main_thread([&]() -> Status {
+        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
+        auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->winId(); // a native window now, so it can be placed before it is shown
+        windows_[spec.label] = window;
+        connect(window, &QObject::destroyed, this, [this, label = spec.label] { forget(label); });
+        return {};
+    });
+}
+
+std::vector<std::string> QtShell::window_labels() {
+    return on_main_thread([&] {
+        std::vector<std::string> labels;
+        for (const auto& [label, window] : windows_)
+            if (window) labels.push_back(label);
+        return labels;
+    });
+}
+
+std::optional<Rect> QtShell::window_rect(const std::string& label) {
+    return on_main_thread([&]() -> std::optional<Rect> {
+        auto* w = find(label);
+        if (!w) return std::nullopt;
+        return to_physical(w->frameGeometry(), w->screen());
+    });
+}
+
+std::optional<SizeI> QtShell::client_size(const std::string& label) {
+    return on_main_thread([&]() -> std::optional<SizeI> {
+        auto* w = find(label);
+        if (!w) return std::nullopt;
+        const Rect r = to_physical(w->geometry(), w->screen());
+        return SizeI{r.width, r.height};
+    });
+}
+
+std::optional<double> QtShell::scale_factor(const std::string& label) {
+    return on_main_thread([&]() -> std::optional<double> {
+        auto* w = find(label);
+        if (!w || !w->screen()) return std::nullopt;
+        return w->screen()->devicePixelRatio();
+    });
+}
+
+std::optional<Rect> QtShell::work_area(const std::string& label) {
+    return on_main_thread([&]() -> std::optional<Rect> {
+        auto* w = find(label);
+        if (!w || !w->screen()) return std::nullopt;
+        return to_physical(w->screen()->availableGeometry(), w->screen());
+    });
+}
+
+Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        w->move(to_logical(x, y, screen_at_physical(x, y)));
+        return {};
+    });
+}
+
+Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        const double dpr = w->screen() ? w->screen()->devicePixelRatio() : 1.0;
+        w->setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        return {};
+    });
+}
+
+Status QtShell::set_ignore_mouse(const std::string& label, bool ignore) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        w->set_click_through(ignore);
+        return {};
+    });
+}
+
+Status QtShell::show_window(const std::string& label) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        w->show();
+        return {};
+    });
+}
+
+Status QtShell::destroy_window(const std::string& label) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        delete w;
+        return {};
+    });
+}
+
+std::optional<bool> QtShell::always_on_top(const std::string& label) {
+    return on_main_thread([&]() -> std::optional<bool> {
+        auto* w = find(label);
+        if (!w) return std::nullopt;
+        return w->always_on_top();
+    });
+}
+
+Status QtShell::set_always_on_top(const std::string& label, bool on) {
+    return on_main_thread([&]() -> Status {
+        auto* w = find(label);
+        if (!w) return NO_WINDOW;
+        w->set_always_on_top(on);
+        return {};
+    });
+}
+
+void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
+    // Never waits: events come from menu handlers, command threads and background work alike.
+    QMetaObject::invokeMethod(this, [this, label, name, payload] {
+        if (auto* w = find(label)) w->send_event(name, payload);
+    }, Qt::QueuedConnection);
+}
+
+std::optional<std::vector<Monitor>> QtShell::monitors() {
+    return on_main_thread([] {
+        std::vector<Monitor> list;
+        for (QScreen* screen : QGuiApplication::screens())
+            list.push_back({to_physical(screen->geometry(), screen), to_physical(screen->availableGeometry(), screen)});
+        return std::optional(list);
+    });
+}
+
+std::optional<PointF> QtShell::cursor_position() {
+    return on_main_thread([] {
+        const QPoint pos = QCursor::pos();
+        return std::optional(to_physical(QPointF(pos), QGuiApplication::screenAt(pos)));
+    });
+}
+
+Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
+    return on_main_thread([&]() -> Status {
+        std::optional<std::string> chosen = popup_menu_at_pointer(menu, find(label));
+        // The choice arrives as a menu event of its own, after the popup has gone.
+        if (chosen) QTimer::singleShot(0, this, [this, id = *chosen] { handle_menu_event(*host_, id); });
+        return {};
+    });
+}
+
+void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> done) {
+    QMetaObject::invokeMethod(this, [done = std::move(done)] {
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));
+        QObject::connect(dialog, &QFileDialog::fileSelected, [done](const QString& file) {
+            if (!file.isEmpty()) done(QDir::toNativeSeparators(file).toStdString());
+        });
+        dialog->show();
+    }, Qt::QueuedConnection);
+}
+
+Result<bool> QtShell::autostart_enabled() { return autostart_is_on(); }
+Status QtShell::set_autostart(bool on) { return switch_autostart(on); }
+
+Status QtShell::create_tray_icon(const std::string& tooltip) {
+    return on_main_thread([&]() -> Status {
+        if (!QSystemTrayIcon::isSystemTrayAvailable())
+            diagnostic("알림 영역이 없어 트레이 아이콘 없이 시작합니다");
+        tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/lumikin.png")), this);
+        tray_->setObjectName(QStringLiteral("tray"));
+        tray_->setToolTip(QString::fromStdString(tooltip));
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason != QSystemTrayIcon::DoubleClick) show_tray_menu(*host_);
+        });
+        tray_->show();
+        return {};
+    });
+}
+
+std::string QtShell::version() { return LUMIKIN_VERSION; }
+
+void QtShell::exit_app(int code) {
+    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+void QtShell::diagnostic(const std::string& text) {
+    std::lock_guard guard(diagnostics_lock_);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+} // namespace lumikin

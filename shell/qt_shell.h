@@ -1,0 +1,57 @@
+#pragma once
+// The core's Shell on Qt: every window operation is carried out on the main thread.
+#include "character_window.h"
+#include "host.h"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+#include <QThreadPool>
+
+#include <map>
+#include <mutex>
+
+namespace lumikin {
+
+class QtShell : public QObject, public Shell {
+    Q_OBJECT
+public:
+    QtShell();
+    void attach(Host& host) { host_ = &host; }
+
+    Status create_window(const WindowSpec& spec) override;
+    std::vector<std::string> window_labels() override;
+    std::optional<Rect> window_rect(const std::string& label) override;
+    std::optional<SizeI> client_size(const std::string& label) override;
+    std::optional<double> scale_factor(const std::string& label) override;
+    std::optional<Rect> work_area(const std::string& label) override;
+    Status move_window(const std::string& label, int32_t x, int32_t y) override;
+    Status resize_window(const std::string& label, int32_t width, int32_t height) override;
+    Status set_ignore_mouse(const std::string& label, bool ignore) override;
+    Status show_window(const std::string& label) override;
+    Status destroy_window(const std::string& label) override;
+    std::optional<bool> always_on_top(const std::string& label) override;
+    Status set_always_on_top(const std::string& label, bool on) override;
+    void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override;
+    std::optional<std::vector<Monitor>> monitors() override;
+    std::optional<PointF> cursor_position() override;
+    Status popup_menu(const std::string& label, const Menu& menu) override;
+    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
+    Result<bool> autostart_enabled() override;
+    Status set_autostart(bool on) override;
+    Status create_tray_icon(const std::string& tooltip) override;
+    std::string version() override;
+    void exit_app(int code) override;
+    void diagnostic(const std::string& text) override;
+
+private:
+    CharacterWindow* find(const std::string& label) const; // main thread only
+    void forget(const std::string& label);
+
+    Host* host_ = nullptr;
+    QThreadPool commands_;
+    std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
+    QSystemTrayIcon* tray_ = nullptr;
+    std::mutex diagnostics_lock_;
+};
+
+} // namespace lumikin

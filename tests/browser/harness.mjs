@@ -1,0 +1,100 @@
+// Opens the page in headless chromium against a fake host.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { BUILTIN, json, startFakeHost } from './fake-host.mjs';
+
+const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const GENERATOR = path.join(REPO, 'tools/model-gen/generate.mjs');
+
+// Software WebGL for headless runs.
+const ARGS = ['--ignore-gpu-blocklist', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+
+export function launchBrowser() {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
+}
+
+let builtin = null;
+// The built-in model, generated once per test process.
+export function builtinModel() {
+  if (!builtin) {
+    const out = path.join(mkdtempSync(path.join(os.tmpdir(), 'lumikin-page-')), 'nimbi.vrm');
+    execFileSync(process.execPath, [GENERATOR, out], { cwd: REPO, stdio: 'inherit' });
+    builtin = new Uint8Array(readFileSync(out));
+  }
+  return builtin;
+}
+
+// A fake host with the given read_file contents (the built-in model included by default), a
+// page of the given size on it, and a helper to wait for a recorded command.
+export async function openPage(browser, { files = {}, viewport = { width: 300, height: 400 }, setup, touch = false } = {}) {
+  const map = new Map(Object.entries({ [BUILTIN]: builtinModel(), ...files }));
+  const host = await startFakeHost(map);
+  // What the host answers to the cursor poll: outside the window until a test moves it.
+  const cursor = { x: -10, y: -10, w: viewport.width, h: viewport.height };
+  host.handle('cursor', () => json(cursor));
+  setup?.(host);
+  const context = await browser.newContext({ viewport, hasTouch: touch, deviceScaleFactor: 1 });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e));
+  await page.goto(host.url);
+  const close = async () => {
+    await context.close();
+    await host.close();
+  };
+  return { host, page, errors, cursor, close };
+}
+
+// Polls until `probe()` is truthy; fails after `timeout` ms.
+export async function until(probe, { timeout = 10000, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await probe();
+    if (value) return value;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 25));
+  }
+}
+
+export const footRatios = (host) => host.callsOf('set_foot_ratio').map((c) => c.args.ratio);
+export const message = (page) => page.textContent('#msg');
+
+// The drawn frame's opaque pixels (alpha > 10): their bounding box in CSS pixels from the top
+// left, and a point well inside the body (the most opaque pixel nearest the box's centre column).
+export function opaqueArea(page) {
+  return page.evaluate(() => {
+    const renderer = window.__lumikinDebug.renderer;
+    const gl = renderer.getContext();
+    const w = gl.drawingBufferWidth;
+    const h = gl.drawingBufferHeight;
+    const px = new Uint8Array(w * h * 4);
+    gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, px);
+    const alpha = (col, rowFromTop) => px[((h - 1 - rowFromTop) * w + col) * 4 + 3];
+    let top = h, bottom = -1, left = w, right = -1;
+    for (let row = 0; row < h; row++) {
+      for (let col = 0; col < w; col++) {
+        if (alpha(col, row) <= 10) continue;
+        top = Math.min(top, row);
+        bottom = Math.max(bottom, row);
+        left = Math.min(left, col);
+        right = Math.max(right, col);
+      }
+    }
+    if (bottom < 0) return null;
+    const r = renderer.getPixelRatio();
+    const midCol = Math.round((left + right) / 2);
+    const midRow = Math.round(top + (bottom - top) * 0.55);
+    let inner = null;
+    for (let d = 0; d < w && !inner; d++) {
+      for (const col of [midCol - d, midCol + d]) if (alpha(col, midRow) === 255) inner = { x: col / r, y: midRow / r };
+    }
+    return { top: top / r, bottom: bottom / r, left: left / r, right: right / r, height: h / r, inner };
+  });
+}
+
+export const event = (page, name, payload) => page.evaluate(([n, p]) => window.__lumikinEvent(n, p), [name, payload]);
+export const debugState = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__lumikinDebug.state)));

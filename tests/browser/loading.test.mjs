@@ -1,0 +1,200 @@
+// Start-up, model loading, framing, view and brightness, against a fake host.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { json } from './fake-host.mjs';
+import { armVrma, blockVrm, plainGltf } from './fixtures.mjs';
+import { event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+async function withPage(options, body) {
+  const session = await openPage(browser, options);
+  try {
+    await body(session);
+    assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
+}
+
+const loaded = ({ host }, count = 1) => until(() => footRatios(host).length >= count, { what: 'a foot ratio' });
+const modelHeight = (page) => page.evaluate(() => window.__lumikinDebug.model?.height);
+
+describe('start-up', () => {
+  test('registers the actions first, waits for the answer, then asks for the model', async () => {
+    let answered = false;
+    let askedEarly = null;
+    const setup = (host) => {
+      host.handle('register_actions', async () => {
+        await new Promise((r) => setTimeout(r, 300));
+        answered = true;
+        return json({ opacity: 1, hoverReveal: true, mode: 'full', idleActions: false });
+      });
+      const getModel = () => json('bundled://nimbi.vrm');
+      host.handle('get_model', () => {
+        askedEarly ??= !answered;
+        return getModel();
+      });
+    };
+    await withPage({ setup }, async (session) => {
+      await loaded(session);
+      const { calls } = session.host;
+      assert.equal(calls[0].name, 'register_actions');
+      const list = calls[0].args.list;
+      assert.equal(list.length, 57);
+      assert.deepEqual(list[0], { key: 'all', label: '모든 동작 차례로 보기 (56개)', group: '전체 보기' });
+      assert.equal(askedEarly, false);
+    });
+  });
+
+  test('a refused register_actions leaves the window empty and asks for no model', async () => {
+    const setup = (host) => host.handle('register_actions', () => ({ tag: 'E', body: Buffer.from('잘못된 목록') }));
+    await withPage({ setup }, async ({ host, page }) => {
+      await until(() => host.callsOf('cursor').length >= 3, { what: 'cursor polls' });
+      assert.equal(host.callsOf('get_model').length, 0);
+      assert.equal(await opaqueArea(page), null);
+    });
+  });
+});
+
+describe('framing', () => {
+  test('full view shows the whole body with the feet low in the window', async () => {
+    await withPage({}, async (session) => {
+      await loaded(session);
+      const [ratio] = footRatios(session.host);
+      assert.ok(ratio > 0 && ratio < 0.5, `foot ratio ${ratio}`);
+      const area = await opaqueArea(session.page);
+      assert.ok(area.top > 0, 'the head is not cut off');
+      // The feet sit at the reported height above the bottom edge.
+      assert.ok(Math.abs(area.height - area.bottom - ratio * area.height) < 6, JSON.stringify(area));
+    });
+  });
+
+  test('face view frames the head and clips everything below the chin', async () => {
+    await withPage({}, async (session) => {
+      await loaded(session);
+      const full = await opaqueArea(session.page);
+      await event(session.page, 'view', { mode: 'face' });
+      await loaded(session, 2);
+      const ratio = footRatios(session.host)[1];
+      assert.ok(ratio >= 0 && ratio < 0.5, `chin ratio ${ratio}`);
+      await session.page.waitForTimeout(200);
+      const face = await opaqueArea(session.page);
+      // The cut runs through the neck's centre; the front of the body at that height is nearer the
+      // camera and shows a little lower. Without the clip the body would run to the bottom edge.
+      const chinRow = face.height * (1 - ratio);
+      assert.ok(face.bottom < chinRow + face.height * 0.03, `drawn down to ${face.bottom}, chin at ${chinRow}`);
+      assert.ok(face.top > 0, 'the top of the head is inside the window');
+      assert.ok(face.bottom - face.top > 2 * (full.bottom - full.top) * 0.3, 'the head fills the window');
+    });
+  });
+  test('each resize frames the character again and reports a new foot ratio', async () => {
+    await withPage({}, async (session) => {
+      await loaded(session);
+      for (const [i, size] of [{ width: 400, height: 300 }, { width: 200, height: 500 }].entries()) {
+        await session.page.setViewportSize(size);
+        await loaded(session, i + 2);
+        const ratio = footRatios(session.host).at(-1);
+        await session.page.waitForTimeout(100);
+        const area = await opaqueArea(session.page);
+        assert.ok(area.top > 0 && area.left > 0 && area.right < size.width - 1, JSON.stringify(area));
+        assert.ok(Math.abs(size.height - area.bottom - ratio * size.height) < 6, `feet at ${area.bottom}, ratio ${ratio}`);
+      }
+    });
+  });
+});
+
+describe('loading', () => {
+  test('a second load overtakes a slower first one, which fails silently', async () => {
+    const small = blockVrm({ scale: 0.5 });
+    const setup = (host) =>
+      host.handle('read_file', async ({ path }) => {
+        if (path === '/slow.vrm') {
+          await new Promise((r) => setTimeout(r, 1000));
+          return { tag: 'B', body: Buffer.from(plainGltf()) };
+        }
+        return { tag: 'B', body: Buffer.from(path === '/small.vrm' ? small : host.files.get(path)) };
+      });
+    await withPage({ setup }, async (session) => {
+      await loaded(session);
+      const builtinHeight = await modelHeight(session.page);
+      await event(session.page, 'load-model', '/slow.vrm');
+      await event(session.page, 'load-model', '/small.vrm');
+      await loaded(session, 2);
+      await session.page.waitForTimeout(1300);
+      const height = await modelHeight(session.page);
+      assert.ok(Math.abs(height - builtinHeight) > 0.1, 'the second model is shown');
+      assert.equal(await message(session.page), '');
+    });
+  });
+
+  const failures = [
+    { name: 'a file without VRM data', path: '/plain.glb', files: { '/plain.glb': plainGltf() }, text: '불러오기 실패: VRM 파일이 아닙니다' },
+    { name: 'a file the host refuses', path: '/secret.vrm', files: {}, text: '불러오기 실패: 허용되지 않은 파일입니다' },
+  ];
+  for (const { name, path, files, text } of failures) {
+    test(`${name} shows the reason and keeps the previous character`, async () => {
+      await withPage({ files }, async (session) => {
+        await loaded(session);
+        await session.page.evaluate(() => (window.__shownBefore = window.__lumikinDebug.model));
+        await event(session.page, 'load-model', path);
+        await until(async () => (await message(session.page)).startsWith('불러오기 실패'), { what: 'the failure' });
+        assert.equal(await message(session.page), text);
+        assert.ok(await session.page.evaluate(() => window.__shownBefore === window.__lumikinDebug.model));
+        assert.ok(await opaqueArea(session.page), 'the character is still drawn');
+      });
+    });
+  }
+
+  test('an "idle" motion beside the model is played in a loop', async () => {
+    const files = { '/m/a.vrm': blockVrm(), '/m/idle.vrma': armVrma(0.7) };
+    const setup = (host) => {
+      host.handle('get_model', () => json('/m/a.vrm'));
+      host.handle('list_motions', ({ path }) => json(path === '/m/a.vrm' ? { idle: '/m/idle.vrma', wave: '/m/x.vrma' } : {}));
+    };
+    await withPage({ files, setup }, async (session) => {
+      await loaded(session);
+      await session.page.waitForTimeout(300);
+      const arm = await session.page.evaluate(() => {
+        const { vrm, mixer } = window.__lumikinDebug.model;
+        return { playing: mixer?._actions.some((a) => a.isRunning()), z: vrm.humanoid.getNormalizedBoneNode('leftUpperArm').rotation.z };
+      });
+      assert.equal(arm.playing, true);
+      assert.ok(Math.abs(arm.z - 0.7) < 0.02, `left upper arm z ${arm.z}`);
+    });
+  });
+});
+
+describe('view and brightness', () => {
+  test('brightness scales both lights; a non-number counts as 1', async () => {
+    const setup = (host) => host.handle('get_brightness', () => json(0.5));
+    await withPage({ setup }, async (session) => {
+      await loaded(session);
+      const lights = () => session.page.evaluate(() => window.__lumikinDebug.lights);
+      const close = (actual, expected) =>
+        assert.ok(Math.abs(actual.ambient - expected[0]) < 1e-9 && Math.abs(actual.key - expected[1]) < 1e-9, JSON.stringify(actual));
+      close(await lights(), [0.4, 0.95]);
+      await event(session.page, 'brightness', 1.5);
+      close(await lights(), [1.2, 2.85]);
+      await event(session.page, 'brightness', null);
+      close(await lights(), [0.8, 1.9]);
+    });
+  });
+
+  test('opacity reaches the canvas, and hover reveal shows it whole while the window takes the mouse', async () => {
+    await withPage({}, async (session) => {
+      await loaded(session);
+      const opacity = () => session.page.evaluate(() => document.querySelector('canvas').style.opacity);
+      await event(session.page, 'view', { opacity: 0.3, hoverReveal: true, mode: 'full' });
+      assert.equal(await opacity(), '0.3');
+      Object.assign(session.cursor, (await opaqueArea(session.page)).inner);
+      await until(async () => (await opacity()) === '1', { what: 'the reveal' });
+      await event(session.page, 'view', { opacity: 0.3, hoverReveal: false, mode: 'full' });
+      assert.equal(await opacity(), '0.3');
+    });
+  });
+});

@@ -1,0 +1,32 @@
+// The message line: the showcase counter and the host's notices.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { event, footRatios, launchBrowser, message, openPage, until } from './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+test('the showcase counter keeps the line against notices; afterwards notices show and an empty one hides the box', async () => {
+  const { host, page, errors, close } = await openPage(browser);
+  try {
+    await until(() => footRatios(host).length > 0, { what: 'the model' });
+    await event(page, 'play-action', 'all');
+    assert.equal(await message(page), '1/56 · 손 흔들기');
+    await event(page, 'notice', '내려받는 중… 50%');
+    assert.equal(await message(page), '1/56 · 손 흔들기');
+
+    await event(page, 'play-action', 'wave');
+    assert.equal(await message(page), '', 'another action ends the showcase');
+    await event(page, 'notice', '내려받는 중… 80%');
+    assert.equal(await message(page), '내려받는 중… 80%');
+    await event(page, 'notice', '');
+    assert.equal(await message(page), '');
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('msg')).display), 'none');
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

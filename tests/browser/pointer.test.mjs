@@ -1,0 +1,118 @@
+// Gestures and click-through, against a fake host.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { debugState, event, footRatios, launchBrowser, opaqueArea, openPage, until } from './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+// A page with the character drawn, and a point well inside it.
+async function withCharacter(options, body) {
+  const session = await openPage(browser, options);
+  try {
+    await until(() => footRatios(session.host).length > 0, { what: 'the model' });
+    await session.page.waitForTimeout(100);
+    const area = await opaqueArea(session.page);
+    await body({ ...session, at: area.inner });
+    assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
+}
+
+// The page does not wait for its commands; give the last ones time to arrive.
+const settle = (page) => page.waitForTimeout(150);
+
+const gestureCalls = (host) =>
+  host.calls.map((c) => c.name).filter((n) => ['drag_start', 'drag_move', 'drag_end', 'open_menu'].includes(n));
+
+describe('mouse', () => {
+  const presses = [
+    { moved: 4, hop: true, calls: [] },
+    { moved: 5, hop: false, calls: ['drag_start', 'drag_move', 'drag_end'] },
+  ];
+  for (const { moved, hop, calls } of presses) {
+    test(`a press released after moving ${moved} px ${hop ? 'is a hop' : 'is a drag'}`, async () => {
+      await withCharacter({}, async ({ host, page, at }) => {
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.down();
+        await page.mouse.move(at.x + moved, at.y);
+        await page.mouse.up();
+        await settle(page);
+        assert.deepEqual(gestureCalls(host), calls);
+        assert.equal((await debugState(page)).lastAction, hop ? 'hop' : null);
+      });
+    });
+  }
+
+  test('a right click during a drag ends the drag before it opens the menu', async () => {
+    await withCharacter({}, async ({ host, page, at }) => {
+      await page.mouse.move(at.x, at.y);
+      await page.mouse.down();
+      await page.mouse.move(at.x + 20, at.y + 5, { steps: 3 });
+      await page.mouse.down({ button: 'right' });
+      await until(() => host.callsOf('open_menu').length === 1, { what: 'the menu' });
+      const calls = gestureCalls(host);
+      assert.deepEqual(calls.slice(0, 2), ['drag_start', 'drag_move']);
+      assert.deepEqual(calls.slice(-2), ['drag_end', 'open_menu']);
+      assert.equal((await debugState(page)).press, null);
+    });
+  });
+});
+
+describe('touch', () => {
+  const touch = (cdp, type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const cases = [
+    { name: 'a two-finger touch does nothing', fingers: 2, menu: 0 },
+    { name: 'a finger held still for 600 ms opens the menu, and lifting it is no hop', fingers: 1, menu: 1 },
+  ];
+  for (const { name, fingers, menu } of cases) {
+    test(name, async () => {
+      await withCharacter({ touch: true }, async ({ host, page, at }) => {
+        const cdp = await page.context().newCDPSession(page);
+        const points = [at, { x: at.x + 30, y: at.y }].slice(0, fingers);
+        await touch(cdp, 'touchStart', points);
+        await page.waitForTimeout(750);
+        await touch(cdp, 'touchEnd', []);
+        await settle(page);
+        assert.equal(host.callsOf('open_menu').length, menu);
+        assert.deepEqual(gestureCalls(host).filter((n) => n !== 'open_menu'), []);
+        assert.equal((await debugState(page)).lastAction, null);
+      });
+    });
+  }
+});
+
+describe('click-through', () => {
+  const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
+  const polls = async (host, count) => {
+    const from = host.callsOf('cursor').length;
+    await until(() => host.callsOf('cursor').length >= from + count, { what: `${count} cursor polls` });
+  };
+
+  test('the cursor poll keeps a transparent pixel click-through and takes the mouse over the character once', async () => {
+    await withCharacter({}, async ({ host, cursor }) => {
+      Object.assign(cursor, { x: 3, y: 3 });
+      await polls(host, 5);
+      assert.deepEqual(ignoreCalls(host), []);
+    });
+  });
+
+  for (const opacity of [1, 0.3]) {
+    test(`at opacity ${opacity} the poll over the character switches click-through off exactly once`, async () => {
+      await withCharacter({}, async ({ host, page, cursor, at }) => {
+        await event(page, 'view', { opacity, hoverReveal: false, mode: 'full' });
+        Object.assign(cursor, at);
+        await polls(host, 8);
+        assert.deepEqual(ignoreCalls(host), [false]);
+        Object.assign(cursor, { x: 3, y: 3 });
+        await polls(host, 3);
+        assert.deepEqual(ignoreCalls(host), [false, true]);
+        assert.equal(await page.evaluate(() => document.querySelector('canvas').style.opacity), String(opacity));
+      });
+    });
+  }
+});

@@ -1,0 +1,122 @@
+// A throwaway X desktop for end-to-end tests: Xvfb, a window manager, a compositor and,
+// when asked, a system tray; and the real program started inside it with its own home.
+import { spawn, execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const PROGRAM = path.join(ROOT, 'build', 'lumikin');
+export const SCREEN = { width: 1280, height: 800 };
+
+function freeDisplay() {
+  for (let n = 40 + Math.floor(Math.random() * 200); ; n++) {
+    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return n;
+  }
+}
+
+export async function waitFor(check, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(interval);
+  }
+}
+
+export async function startDesktop({ tray = false } = {}) {
+  const display = `:${freeDisplay()}`;
+  const env = { ...process.env, DISPLAY: display };
+  delete env.WAYLAND_DISPLAY;
+  const children = [];
+  const start = (cmd, args) => {
+    const child = spawn(cmd, args, { env, stdio: 'ignore' });
+    children.push(child);
+    return child;
+  };
+  start('Xvfb', [display, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp']);
+  await waitFor(() => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`), { what: 'Xvfb' });
+  start('openbox', ['--sm-disable']);
+  await waitFor(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), { what: 'openbox' });
+  start('xcompmgr', []);
+  if (tray) {
+    start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '32',
+                     '--SetDockType', 'true', '--SetPartialStrut', 'true', '--transparent', 'false']);
+    await waitFor(() => x(env, 'xprop', ['-root', '_NET_WORKAREA']).match(/= 0, 32,/), { what: 'tray strut' });
+  }
+  return {
+    env,
+    display,
+    stop() {
+      for (const child of children.reverse()) child.kill('SIGTERM');
+    },
+  };
+}
+
+// Runs an X client and answers its standard output ('' when it fails).
+export function x(env, cmd, args) {
+  try {
+    return execFileSync(cmd, args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+  } catch {
+    return '';
+  }
+}
+
+export function workArea(env) {
+  const [ax, ay, aw, ah] = x(env, 'xprop', ['-root', '_NET_WORKAREA']).split('=')[1].split(',').map(Number);
+  return { x: ax, y: ay, width: aw, height: ah };
+}
+
+export function characterWindows(env) {
+  return x(env, 'xdotool', ['search', '--onlyvisible', '--name', '^Lumikin$']).split('\n').filter(Boolean);
+}
+
+export function geometry(env, id) {
+  const info = x(env, 'xwininfo', ['-id', id]);
+  const num = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return { x: num('Absolute upper-left X'), y: num('Absolute upper-left Y'), width: num('Width'), height: num('Height') };
+}
+
+// The geometry once it has stopped changing (the page moves its window onto the floor once
+// it knows where the character's feet are).
+export async function settledGeometry(env, id, quietMs = 1500) {
+  let last = geometry(env, id), since = Date.now();
+  return waitFor(() => {
+    const now = geometry(env, id);
+    if (JSON.stringify(now) !== JSON.stringify(last)) { last = now; since = Date.now(); }
+    return Date.now() - since >= quietMs && now;
+  }, { what: 'the window to settle', timeout: 30000 });
+}
+
+export function screenshot(env, file) {
+  execFileSync('import', ['-window', 'root', file], { env });
+  return file;
+}
+
+// A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app.
+export function makeHome() {
+  const home = mkdtempSync(path.join(tmpdir(), 'lumikin-e2e-'));
+  return {
+    home,
+    configFile: path.join(home, 'config', 'com.lumikin.app', 'config.json'),
+    remove: () => rmSync(home, { recursive: true, force: true }),
+  };
+}
+
+export function startProgram(desktop, home, args = []) {
+  const env = { ...desktop.env, HOME: home.home, XDG_CONFIG_HOME: path.join(home.home, 'config'),
+                XDG_DATA_HOME: path.join(home.home, 'data'), LUMIKIN_PAGE_CONSOLE: '1' };
+  const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const run = { child, stderr: '', exited: null };
+  child.stderr.setEncoding('utf8');
+  child.stderr.on('data', (chunk) => { run.stderr += chunk; });
+  run.exit = new Promise((resolve) => child.on('exit', (code, signal) => { run.exited = { code, signal }; resolve(run.exited); }));
+  run.stop = async () => {
+    if (!run.exited) child.kill('SIGTERM');
+    await run.exit;
+  };
+  return run;
+}

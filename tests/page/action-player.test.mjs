@@ -1,0 +1,77 @@
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createActionPlayer, showcaseEntry } from '../../page/action-player.js';
+
+// A three-action catalogue whose apply records what it was called with.
+function setup({ random = () => 0.5 } = {}) {
+  const applied = [];
+  const action = (label, duration) => ({ label, duration, apply: (ctx, p) => applied.push([label, p]) });
+  const actions = { a: action('에이', 1), b: action('비', 2), hop: action('깡충', 0.5) };
+  const messages = [];
+  const picks = [];
+  const pickRandom = (previous) => {
+    picks.push(previous);
+    return previous === 'a' ? 'b' : 'a';
+  };
+  const player = createActionPlayer({ actions, pickRandom, showMessage: (t) => messages.push(t), random });
+  // Runs `seconds` of frames of 1/8 s (exact in binary, so frame counts are exact too).
+  const run = (seconds, pressed = false) => {
+    for (let i = 0; i < seconds * 8; i++) player.update({}, 0.125, pressed);
+  };
+  return { player, actions, applied, messages, picks, run };
+}
+
+test('the showcase entry counts the catalogue', () => {
+  assert.deepEqual(showcaseEntry({ a: {}, b: {} }), { key: 'all', label: '모든 동작 차례로 보기 (2개)', group: '전체 보기' });
+});
+
+test('the showcase plays every action in turn with 0.6 s between them, then clears the line', () => {
+  const { player, messages, run } = setup();
+  player.playAction('all');
+  assert.deepEqual(messages, ['1/3 · 에이']);
+  run(1 + 0.5); // a ends, then 0.5 s of its gap
+  assert.deepEqual(messages, ['1/3 · 에이']);
+  run(0.125);
+  assert.deepEqual(messages, ['1/3 · 에이', '2/3 · 비']);
+  run(2 + 0.625 + 0.5 + 0.625);
+  assert.deepEqual(messages.slice(2), ['3/3 · 깡충', '']);
+  assert.equal(player.state.showcase, null);
+});
+
+test('a known action ends the showcase, an unknown one changes nothing, "all" starts it over', () => {
+  const { player, messages } = setup();
+  player.playAction('all');
+  player.playAction('nope');
+  assert.equal(player.state.action.key, 'a');
+  player.playAction('b');
+  assert.deepEqual(messages, ['1/3 · 에이', '']);
+  player.playAction('all');
+  player.playAction('all');
+  assert.equal(player.state.showcase.index, 1);
+});
+
+test('the idle countdown rests while pressed or switched off, then picks an action other than the last', () => {
+  const { player, picks, run } = setup({ random: () => 0 }); // every gap is 5 s
+  player.playAction('a');
+  run(1);
+  assert.equal(player.state.action, null);
+  run(3, true);
+  run(4.875);
+  assert.equal(player.state.action, null, 'pressing paused the countdown');
+  run(0.125);
+  assert.deepEqual(picks, ['a']);
+  assert.equal(player.state.action.key, 'b');
+
+  player.setIdleActions(false);
+  player.clearAction();
+  run(20);
+  assert.equal(player.state.action, null);
+});
+
+test('an action is applied with its progress until it ends', () => {
+  const { player, applied, run } = setup();
+  player.playAction('hop');
+  run(0.625);
+  assert.deepEqual(applied.map(([, p]) => p), [0.25, 0.5, 0.75]);
+  assert.equal(player.state.action, null);
+});

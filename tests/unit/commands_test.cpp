@@ -1,0 +1,280 @@
+#include "fake_shell.h"
+#include "page_interface/allow_list.h"
+#include "page_interface/commands.h"
+#include "settings/settings_access.h"
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace lumikin {
+namespace {
+
+using nlohmann::json;
+using testing::TempDir;
+using testing::TestHost;
+
+const std::vector<unsigned char> BUILTIN_BYTES{'g', 'l', 'T', 'F', 2, 0, 0, 0};
+
+struct CommandsTest : ::testing::Test {
+    TempDir dir;
+    TestHost t{dir.path() / "config.json"};
+
+    CommandsTest() {
+        t.host.builtin_model = BUILTIN_BYTES;
+        t.shell.add_window("fenn-1", {100, 200, 288, 384});
+    }
+
+    CommandAnswer run(const std::string& name, const json& args = json::object(), const std::string& label = "fenn-1") {
+        return run_command(t.host, label, name, args.dump());
+    }
+    void set_model_path(const std::string& label, std::optional<std::string> path) {
+        t.state.settings.value.fenns[label].model_path = std::move(path);
+    }
+    static std::string failure(const CommandAnswer& a) {
+        return a.kind == CommandAnswer::Kind::Failure ? a.failure : "(no failure)";
+    }
+    static std::string bytes_text(const CommandAnswer& a) { return std::string(a.bytes.begin(), a.bytes.end()); }
+};
+
+TEST_F(CommandsTest, ReadsOnlyPathsThatWereHandedOut) {
+    const std::string model = dir.file("model.vrm", "MODEL");
+    const std::string never_handed_out = dir.file("other.vrm", "OTHER");
+    const std::string gone = dir.file("gone.vrm", "GONE");
+    const std::string folder = (dir.path() / "folder").string();
+    std::filesystem::create_directory(folder);
+    allow_reading(t.state, {model, gone, folder, "\\\\server\\share\\x.vrm"});
+    std::filesystem::remove(gone);
+
+    struct Case {
+        std::string path;
+        std::optional<std::string> bytes, failure;
+    };
+    const Case cases[] = {
+        {model, "MODEL", {}},
+        {never_handed_out, {}, "허용되지 않은 파일입니다"},
+        {gone, {}, "파일을 읽을 수 없습니다"},
+        {folder, {}, "파일을 읽을 수 없습니다"},
+        {"bundled://nimbi.vrm", std::string(BUILTIN_BYTES.begin(), BUILTIN_BYTES.end()), {}},
+        {"\\\\server\\share\\x.vrm", {}, "허용되지 않은 파일입니다"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CommandAnswer a = run("read_file", {{"path", c.path}});
+        if (c.bytes) {
+            ASSERT_EQ(a.kind, CommandAnswer::Kind::Bytes) << a.failure;
+            EXPECT_EQ(bytes_text(a), *c.bytes);
+        } else {
+            EXPECT_EQ(failure(a), *c.failure);
+        }
+    }
+}
+
+TEST_F(CommandsTest, GetModelHandsOutTheStoredFileOrTheBuiltInModel) {
+    const std::string model = dir.file("model.vrm", "MODEL");
+    const std::string deleted = (dir.path() / "deleted.vrm").string();
+    struct Case {
+        std::optional<std::string> stored;
+        std::string answered;
+    };
+    const Case cases[] = {
+        {model, model},
+        {deleted, BUILTIN_MODEL},
+        {dir.path().string(), BUILTIN_MODEL}, // a folder
+        {std::nullopt, BUILTIN_MODEL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answered);
+        set_model_path("fenn-1", c.stored);
+        const CommandAnswer a = run("get_model");
+        ASSERT_EQ(a.kind, CommandAnswer::Kind::Json);
+        EXPECT_EQ(a.json, c.answered);
+        EXPECT_TRUE(is_readable(t.state, c.answered));
+        EXPECT_EQ(t.state.runtime.value["fenn-1"].model_path, c.answered);
+        EXPECT_EQ(config_for(t.state, "fenn-1").model_path, c.stored); // the stored path is kept
+    }
+    EXPECT_EQ(bytes_text(run("read_file", {{"path", model}})), "MODEL");
+}
+
+TEST_F(CommandsTest, ListsTheVrmaFilesBesideAReadableModel) {
+    const std::string model = dir.file("model.vrm");
+    const std::string wave = dir.file("Wave.VRMA", "W");
+    const std::string idle = dir.file("idle.vrma", "I");
+    dir.file("notes.txt");
+    dir.file("long.vrmaa");
+    std::filesystem::create_directory(dir.path() / "folder.vrma");
+    allow_reading(t.state, {model});
+
+    const CommandAnswer a = run("list_motions", {{"path", model}});
+    EXPECT_EQ(a.json, (json{{"Wave", wave}, {"idle", idle}}));
+    EXPECT_EQ(bytes_text(run("read_file", {{"path", wave}})), "W");
+    EXPECT_EQ(bytes_text(run("read_file", {{"path", idle}})), "I");
+
+    const std::string unlisted = (dir.path() / "unlisted.vrm").string();
+    for (const std::string& path : {std::string(BUILTIN_MODEL), unlisted, std::string("model.vrm")}) {
+        SCOPED_TRACE(path);
+        allow_reading(t.state, {"model.vrm"}); // listed, but it has no parent folder
+        EXPECT_EQ(run("list_motions", {{"path", path}}).json, json::object());
+    }
+}
+
+TEST_F(CommandsTest, BrightnessIsTheStoredFactorOrOne) {
+    t.state.settings.value.brightness["/m/a.vrm"] = 0.5;
+    EXPECT_EQ(run("get_brightness", {{"path", "/m/a.vrm"}}).json, 0.5);
+    EXPECT_EQ(run("get_brightness", {{"path", "/m/b.vrm"}}).json, 1.0);
+}
+
+TEST_F(CommandsTest, CursorIsInLogicalPixelsOfTheWindow) {
+    t.shell.add_window("fenn-1", {100, 200, 432, 576}, 1.5);
+    t.shell.cursor = PointF{250, 230};
+    EXPECT_EQ(run("cursor").json, (json{{"x", 100.0}, {"y", 20.0}, {"w", 288.0}, {"h", 384.0}}));
+
+    t.shell.cursor.reset();
+    EXPECT_EQ(run("cursor").kind, CommandAnswer::Kind::Failure);
+}
+
+TEST_F(CommandsTest, IgnoreMouseSwitchesPassThroughAndThePointerOverFlag) {
+    t.clock_now += std::chrono::seconds(5);
+    for (bool ignore : {false, true}) {
+        EXPECT_EQ(run("set_ignore_mouse", {{"ignore", ignore}}).json, nullptr);
+        EXPECT_EQ(t.shell.windows.at("fenn-1").ignore_mouse, ignore);
+        const auto entry = t.process.activity.entry("fenn-1");
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->pointer_over, !ignore);
+        EXPECT_EQ(entry->last_touch, t.clock_now);
+    }
+}
+
+TEST_F(CommandsTest, OpenMenuTouchesAndShowsTheCallersMenu) {
+    t.process.activity.touch("fenn-1", true, t.clock_now);
+    EXPECT_EQ(run("open_menu").json, nullptr);
+    EXPECT_FALSE(t.process.activity.entry("fenn-1")->pointer_over);
+    ASSERT_EQ(t.shell.popups.size(), 1u);
+    EXPECT_EQ(t.shell.popups[0].first, "fenn-1");
+}
+
+json actions(int count, size_t label_bytes = 5) {
+    json list = json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back({{"key", "k" + std::to_string(i)}, {"label", std::string(label_bytes, 'a')}, {"group", "g"}});
+    return list;
+}
+
+TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
+    json list = actions(600);
+    CommandAnswer a = run("register_actions", {{"list", list}});
+    ASSERT_EQ(a.kind, CommandAnswer::Kind::Json);
+    ASSERT_EQ(t.state.registered_actions.value.size(), 500u);
+    EXPECT_EQ(t.state.registered_actions.value.back().key, "k499");
+
+    list = actions(3);
+    list[0]["label"] = std::string(81, 'a');
+    list[1]["label"] = std::string(80, 'a');
+    list[2]["group"] = "";
+    list.push_back({{"key", "k3"}, {"label", "L"}, {"group", "g"}, {"extra", 1}});
+    run("register_actions", {{"list", list}});
+    EXPECT_EQ(t.state.registered_actions.value,
+              (std::vector<ActionInfo>{{"k1", std::string(80, 'a'), "g"}, {"k3", "L", "g"}}));
+}
+
+TEST_F(CommandsTest, AMalformedActionListIsRefusedWhole) {
+    run("register_actions", {{"list", actions(2)}});
+    const auto before = t.state.registered_actions.value;
+    for (const json& bad : {json{{"key", "k"}, {"label", "l"}}, json{{"key", 1}, {"label", "l"}, {"group", "g"}},
+                            json("not a record")}) {
+        SCOPED_TRACE(bad.dump());
+        json list = actions(3);
+        list.push_back(bad);
+        EXPECT_EQ(run("register_actions", {{"list", list}}).kind, CommandAnswer::Kind::Failure);
+        EXPECT_EQ(t.state.registered_actions.value, before);
+    }
+}
+
+TEST_F(CommandsTest, RegisterActionsAnswersTheViewAndIdleActions) {
+    FennConfig cfg;
+    cfg.opacity = 0.7;
+    cfg.hover_reveal = false;
+    cfg.view_mode = "face";
+    cfg.idle_actions = false;
+    t.state.settings.value.fenns["fenn-1"] = cfg;
+    EXPECT_EQ(run("register_actions", {{"list", json::array()}}).json,
+              (json{{"opacity", 0.7}, {"hoverReveal", false}, {"mode", "face"}, {"idleActions", false}}));
+
+    cfg.opacity = std::numeric_limits<double>::quiet_NaN();
+    cfg.view_mode = "Face";
+    EXPECT_EQ(view_payload(cfg), (json{{"opacity", nullptr}, {"hoverReveal", false}, {"mode", "full"}}));
+}
+
+TEST_F(CommandsTest, TheFirstAcceptedFootRatioSnapsTheWindowOnceOntoTheFloor) {
+    // Floor y for a 400 px window on a work area ending at 1040: 640 + round(f × 400).
+    t.shell.add_window("fenn-1", {100, 660, 300, 400});
+    struct Step {
+        double ratio;
+        double stored;
+        int32_t y;
+    };
+    const Step steps[] = {
+        {0.6, 0, 660},   // above 0.5: ignored
+        {-0.1, 0, 660},  // negative: ignored
+        {0.1, 0.1, 680}, // first accepted: onto the floor
+        {0.2, 0.2, 680}, // later ones never move it
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.ratio);
+        EXPECT_EQ(run("set_foot_ratio", {{"ratio", s.ratio}}).json, nullptr);
+        EXPECT_EQ(t.state.runtime.value["fenn-1"].foot_ratio, s.stored);
+        EXPECT_EQ(t.shell.windows.at("fenn-1").rect.y, s.y);
+    }
+}
+
+TEST_F(CommandsTest, OnlyOpenCharacterWindowsMayCall) {
+    t.shell.add_window("tray", {});
+    for (const char* label : {"fenn-9", "tray", ""}) {
+        SCOPED_TRACE(label);
+        EXPECT_EQ(failure(run("set_ignore_mouse", {{"ignore", false}}, label)), "이 창에서는 명령을 쓸 수 없습니다");
+    }
+    EXPECT_FALSE(t.process.activity.entry("fenn-9"));
+    EXPECT_FALSE(t.shell.windows.at("tray").ignore_mouse);
+}
+
+TEST_F(CommandsTest, ACommandActsOnlyOnTheCallingWindow) {
+    t.shell.add_window("fenn-2", {500, 200, 288, 384}).ignore_mouse = true;
+    t.shell.windows.at("fenn-1").ignore_mouse = true;
+    run("set_ignore_mouse", {{"ignore", false}}, "fenn-2");
+    EXPECT_FALSE(t.shell.windows.at("fenn-2").ignore_mouse);
+    EXPECT_TRUE(t.shell.windows.at("fenn-1").ignore_mouse);
+    EXPECT_FALSE(t.process.activity.entry("fenn-1"));
+}
+
+TEST_F(CommandsTest, MissingOrMistypedArgumentsAreRefusedBeforeTheCommandRuns) {
+    struct Case {
+        const char* command;
+        std::string arguments;
+        const char* named; // the member the refusal names, if any
+    };
+    const Case cases[] = {
+        {"set_ignore_mouse", "{}", "ignore"},
+        {"set_ignore_mouse", R"({"ignore":"yes"})", "ignore"},
+        {"set_ignore_mouse", R"({"ignore":0})", "ignore"},
+        {"set_ignore_mouse", "[true]", nullptr},
+        {"set_ignore_mouse", "not json", nullptr},
+        {"set_foot_ratio", R"({"ratio":"0.1"})", "ratio"},
+        {"read_file", R"({"path":3})", "path"},
+        {"register_actions", R"({"list":{}})", "list"},
+        {"teleport", "{}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.arguments);
+        const CommandAnswer a = run_command(t.host, "fenn-1", c.command, c.arguments);
+        ASSERT_EQ(a.kind, CommandAnswer::Kind::Failure);
+        if (c.named) {
+            EXPECT_NE(a.failure.find(c.named), std::string::npos) << a.failure;
+        }
+    }
+    EXPECT_FALSE(t.process.activity.entry("fenn-1")); // set_ignore_mouse never ran
+    EXPECT_FALSE(t.state.runtime.value.contains("fenn-1"));
+}
+
+} // namespace
+} // namespace lumikin

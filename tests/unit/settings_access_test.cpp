@@ -1,0 +1,136 @@
+#include "fake_shell.h"
+#include "settings/settings_access.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace lumikin {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsAccess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumikin-access-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root;
+};
+
+TEST_F(SettingsAccess, ReadingAMissingRecordGivesDefaultsAndAddsNothing) {
+    testing::TestHost t(root / "config.json");
+    EXPECT_EQ(config_for(t.state, "fenn-1"), FennConfig{});
+    EXPECT_TRUE(t.state.settings.value.fenns.empty());
+    EXPECT_FALSE(fs::exists(root / "config.json"));
+}
+
+TEST_F(SettingsAccess, EachChangeIsSavedAtOnce) {
+    Settings start;
+    start.fenns["fenn-1"].view_mode = "face";
+    testing::TestHost t(root / "app" / "config.json", start);
+
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.position = Position{40, 50}; });
+    update_config(t.host, "fenn-2", [](FennConfig& c) { c.wander = true; });
+    set_brightness(t.host, "bundled://nimbi.vrm", 1.5);
+
+    Settings expected;
+    expected.fenns["fenn-1"].view_mode = "face";
+    expected.fenns["fenn-1"].position = Position{40, 50};
+    expected.fenns["fenn-2"].wander = true;
+    expected.brightness["bundled://nimbi.vrm"] = 1.5;
+    EXPECT_EQ(t.state.settings.value, expected);
+    EXPECT_EQ(load_settings(t.state.settings_path), expected);
+
+    remove_config(t.host, "fenn-1");
+    remove_config(t.host, "fenn-7");
+    expected.fenns.erase("fenn-1");
+    EXPECT_EQ(load_settings(t.state.settings_path), expected);
+    EXPECT_TRUE(t.shell.diagnostics.empty());
+}
+
+TEST_F(SettingsAccess, AFailedSaveIsReportedAndTheChangeKeptForTheNextSave) {
+    fs::path blocker = root / "blocker";
+    std::ofstream(blocker) << "a file where the folder should be";
+    testing::TestHost t(blocker / "config.json");
+
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.opacity = 0.5; });
+    set_brightness(t.host, "a.vrm", 2);
+
+    const std::string failure = "설정 폴더를 만들 수 없습니다: " + std::generic_category().message(ENOTDIR);
+    EXPECT_EQ(t.shell.diagnostics, (std::vector<std::string>{failure, failure}));
+    EXPECT_EQ(config_for(t.state, "fenn-1").opacity, 0.5);
+
+    fs::remove(blocker);
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.wander = true; });
+    Settings saved = load_settings(t.state.settings_path);
+    EXPECT_EQ(saved.fenns["fenn-1"].opacity, 0.5);
+    EXPECT_TRUE(saved.fenns["fenn-1"].wander);
+    EXPECT_EQ(saved.brightness["a.vrm"], 2);
+    EXPECT_EQ(t.shell.diagnostics.size(), 2u);
+}
+
+// Reports whether the settings lock was free when the diagnostic came.
+class LockProbingShell : public testing::FakeShell {
+public:
+    HostState* state = nullptr;
+    bool lock_was_free = false;
+    void diagnostic(const std::string& text) override {
+        lock_was_free = state->settings.lock.try_lock();
+        if (lock_was_free) state->settings.lock.unlock();
+        FakeShell::diagnostic(text);
+    }
+};
+
+TEST_F(SettingsAccess, TheFailureIsReportedAfterTheLockIsReleased) {
+    std::ofstream(root / "blocker") << "x";
+    HostState state(root / "blocker" / "config.json", {});
+    LockProbingShell shell;
+    shell.state = &state;
+    ProcessWide process;
+    Host host{state, shell, process};
+
+    remove_config(host, "fenn-1");
+    ASSERT_EQ(shell.diagnostics.size(), 1u);
+    EXPECT_TRUE(shell.lock_was_free);
+}
+
+TEST_F(SettingsAccess, ChangesFromSeveralThreadsAllReachTheFile) {
+    testing::TestHost t(root / "config.json");
+    constexpr uint32_t changes = 20;
+    auto count_up = [&](const std::string& label) {
+        for (uint32_t i = 0; i < changes; ++i)
+            update_config(t.host, label, [](FennConfig& c) { c.wander_minutes += 1; });
+    };
+    std::thread a(count_up, "fenn-1"), b(count_up, "fenn-2");
+    a.join();
+    b.join();
+    Settings saved = load_settings(t.state.settings_path);
+    EXPECT_EQ(saved.fenns["fenn-1"].wander_minutes, 5 + changes);
+    EXPECT_EQ(saved.fenns["fenn-2"].wander_minutes, 5 + changes);
+}
+
+TEST(SettingsAccessBrightness, FallsBackToOneUnlessStoredFiniteAndPositive) {
+    Settings s;
+    s.brightness = {{"zero", 0.0}, {"negative", -1.0}, {"nan", std::nan("")},
+                    {"infinite", std::numeric_limits<double>::infinity()}, {"bright", 1.8}};
+    testing::TestHost t({}, s);
+    const std::pair<std::optional<std::string>, double> cases[] = {
+        {"zero", 1}, {"negative", 1}, {"nan", 1}, {"infinite", 1},
+        {"missing", 1}, {std::nullopt, 1}, {"bright", 1.8}};
+    for (const auto& [path, expected] : cases)
+        EXPECT_EQ(brightness_for(t.state, path), expected) << path.value_or("(no path)");
+}
+
+} // namespace
+} // namespace lumikin

@@ -1,0 +1,389 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace lumikin {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string record(const std::string& members) { return R"({"fenns": {"fenn-1": {)" + members + "}}}"; }
+
+Settings one(const std::string& label, FennConfig config) {
+    Settings s;
+    s.fenns[label] = std::move(config);
+    return s;
+}
+
+template <class Change>
+FennConfig defaults_with(Change change) {
+    FennConfig c;
+    change(c);
+    return c;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string text;
+    Settings expected;
+};
+
+class Loads : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(Loads, Document) { EXPECT_EQ(parse_settings(GetParam().text), GetParam().expected); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, Loads,
+    ::testing::Values(
+        LoadCase{"OnlyWanderUnderFenn2", R"({"fenns": {"fenn-2": {"wander": true}}})",
+                 one("fenn-2", defaults_with([](FennConfig& c) { c.wander = true; }))},
+        LoadCase{"EmptyObject", "{}", {}},
+        LoadCase{"WhitespaceAround", " \n\t" + record("") + "\r\n ", one("fenn-1", {})},
+        LoadCase{"UnknownMembersAtEveryLevel",
+                 R"({"extra": [1, {"a": 2}], "fenns": {"fenn-1": {"mood": "happy",
+                    "size": {"width": 300, "height": 400, "depth": 1}}}})",
+                 one("fenn-1", defaults_with([](FennConfig& c) { c.width = 300; c.height = 400; }))},
+        LoadCase{"EveryMember",
+                 record(R"("modelPath": "C:\\m\\a.vrm", "position": [-2147483648, 2147483647],
+                    "size": {"height": 384.5, "width": 1e2}, "opacity": 0.5, "hoverReveal": false,
+                    "viewMode": "face", "idleActions": false, "wander": true,
+                    "wanderMinutes": 4294967295, "wanderOnWindows": true)"),
+                 one("fenn-1", defaults_with([](FennConfig& c) {
+                         c.model_path = "C:\\m\\a.vrm";
+                         c.position = Position{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+                         c.width = 100;
+                         c.height = 384.5;
+                         c.opacity = 0.5;
+                         c.hover_reveal = false;
+                         c.view_mode = "face";
+                         c.idle_actions = false;
+                         c.wander = true;
+                         c.wander_minutes = std::numeric_limits<uint32_t>::max();
+                         c.wander_on_windows = true;
+                     }))},
+        LoadCase{"NullModelPathAndPosition", record(R"("modelPath": null, "position": null, "wanderMinutes": 0)"),
+                 one("fenn-1", defaults_with([](FennConfig& c) { c.wander_minutes = 0; }))},
+        LoadCase{"AnyViewModeText", record(R"("viewMode": "sideways")"),
+                 one("fenn-1", defaults_with([](FennConfig& c) { c.view_mode = "sideways"; }))},
+        LoadCase{"Brightness", R"({"brightness": {"bundled://nimbi.vrm": 2, "/m/b.vrm": 0.25}})",
+                 [] {
+                     Settings s;
+                     s.brightness = {{"bundled://nimbi.vrm", 2.0}, {"/m/b.vrm", 0.25}};
+                     return s;
+                 }()},
+        // Non-finite numbers are saved as null; such a file must still load.
+        LoadCase{"NullWhereANonFiniteNumberWasSaved",
+                 R"({"fenns": {"fenn-1": {"size": {"width": null, "height": 500}, "opacity": null}},
+                    "brightness": {"a.vrm": null, "b.vrm": 3}})",
+                 [] {
+                     Settings s = one("fenn-1", defaults_with([](FennConfig& c) { c.height = 500; }));
+                     s.brightness = {{"b.vrm", 3.0}};
+                     return s;
+                 }()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MalformedCase {
+    const char* name;
+    std::string text;
+};
+
+class RejectsWholeDocument : public ::testing::TestWithParam<MalformedCase> {};
+
+// Each text holds a record that would load on its own, so an empty result means the whole
+// document was discarded.
+TEST_P(RejectsWholeDocument, Malformed) {
+    std::string valid_record = R"("fenn-9": {"wander": true})";
+    std::string text = GetParam().text;
+    auto fenns_at = text.find(R"("fenns": {)");
+    if (fenns_at != std::string::npos) text.insert(fenns_at + 10, valid_record + ", ");
+    EXPECT_EQ(parse_settings(text), Settings{}) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RejectsWholeDocument,
+    ::testing::Values(
+        MalformedCase{"SizeWithOnlyWidth", record(R"("size": {"width": 300})")},
+        MalformedCase{"SizeWidthAsText", record(R"("size": {"width": "300", "height": 400})")},
+        MalformedCase{"SizeNotAnObject", record(R"("size": [300, 400])")},
+        MalformedCase{"WanderMinutesNegative", record(R"("wanderMinutes": -1)")},
+        MalformedCase{"WanderMinutesFloat", record(R"("wanderMinutes": 5.0)")},
+        MalformedCase{"WanderMinutesAboveU32", record(R"("wanderMinutes": 4294967296)")},
+        MalformedCase{"WanderMinutesText", record(R"("wanderMinutes": "5")")},
+        MalformedCase{"PositionThreeElements", record(R"("position": [1, 2, 3])")},
+        MalformedCase{"PositionOneElement", record(R"("position": [1])")},
+        MalformedCase{"PositionAboveI32", record(R"("position": [2147483648, 0])")},
+        MalformedCase{"PositionBelowI32", record(R"("position": [0, -2147483649])")},
+        MalformedCase{"PositionFloat", record(R"("position": [1.0, 2])")},
+        MalformedCase{"PositionObject", record(R"("position": {"x": 1, "y": 2})")},
+        MalformedCase{"ModelPathNumber", record(R"("modelPath": 5)")},
+        MalformedCase{"OpacityText", record(R"("opacity": "1")")},
+        MalformedCase{"HoverRevealNumber", record(R"("hoverReveal": 1)")},
+        MalformedCase{"ViewModeNull", record(R"("viewMode": null)")},
+        MalformedCase{"WanderNull", record(R"("wander": null)")},
+        MalformedCase{"RecordNotAnObject", R"({"fenns": {"fenn-1": 1}})"},
+        MalformedCase{"FennsNotAnObject", R"({"fenns": [], "x": {"fenns": {}}})"},
+        MalformedCase{"FennsNull", R"({"fenns": null, "x": {"fenns": {}}})"},
+        MalformedCase{"BrightnessValueText", R"({"fenns": {}, "brightness": {"a.vrm": "2"}})"},
+        MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})"},
+        MalformedCase{"TopLevelArray", R"([{"fenns": {}}])"},
+        MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "fenns": {}})"},
+        MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})"},
+        MalformedCase{"DuplicateRecordMember", record(R"("wander": true, "wander": false)")},
+        MalformedCase{"DuplicateSizeMember", record(R"("size": {"width": 1, "width": 2, "height": 3})")},
+        MalformedCase{"DuplicateBrightnessEntry", R"({"fenns": {}, "brightness": {"a": 1, "a": 2}})"},
+        MalformedCase{"DuplicateInsideUnknownMember", R"({"fenns": {}, "x": {"a": 1, "a": 1}})"},
+        MalformedCase{"TrailingText", R"({"fenns": {}} x)"},
+        MalformedCase{"TwoDocuments", R"({"fenns": {}} {})"},
+        MalformedCase{"Truncated", R"({"fenns": {})"},
+        MalformedCase{"Comment", R"({"fenns": {}} // saved)"},
+        MalformedCase{"NumberOverflow", record(R"("opacity": 1e400)")},
+        MalformedCase{"InvalidUtf8Byte", record("\"modelPath\": \"\xff.vrm\"")},
+        MalformedCase{"OverlongUtf8", record("\"modelPath\": \"\xc0\xaf.vrm\"")},
+        MalformedCase{"LoneSurrogateEscape", record(R"("modelPath": "\ud800.vrm")")},
+        MalformedCase{"Empty", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsFormat, WritesTheDocumentIndentedInTableOrder) {
+    Settings s = one("fenn-1", defaults_with([](FennConfig& c) {
+        c.model_path = "C:\\모델\\\"a\".vrm";
+        c.position = Position{10, -20};
+        c.width = 300.5;
+        c.opacity = 1.0 / 3;
+        c.view_mode = "face";
+        c.wander_minutes = 12;
+    }));
+    s.fenns["fenn-2"] = {};
+    s.brightness["bundled://nimbi.vrm"] = std::nan("");
+    EXPECT_EQ(serialize_settings(s), R"({
+  "fenns": {
+    "fenn-1": {
+      "modelPath": "C:\\모델\\\"a\".vrm",
+      "position": [
+        10,
+        -20
+      ],
+      "size": {
+        "width": 300.5,
+        "height": 384.0
+      },
+      "opacity": 0.3333333333333333,
+      "hoverReveal": true,
+      "viewMode": "face",
+      "idleActions": true,
+      "wander": false,
+      "wanderMinutes": 12,
+      "wanderOnWindows": false
+    },
+    "fenn-2": {
+      "modelPath": null,
+      "position": null,
+      "size": {
+        "width": 288.0,
+        "height": 384.0
+      },
+      "opacity": 1.0,
+      "hoverReveal": true,
+      "viewMode": "full",
+      "idleActions": true,
+      "wander": false,
+      "wanderMinutes": 5,
+      "wanderOnWindows": false
+    }
+  },
+  "brightness": {
+    "bundled://nimbi.vrm": null
+  }
+})");
+}
+
+TEST(SettingsFormat, WritesEmptyObjectsOnOneLine) {
+    EXPECT_EQ(serialize_settings({}), "{\n  \"fenns\": {},\n  \"brightness\": {}\n}");
+}
+
+TEST(SettingsFormat, DropsUnknownMembersAtTheNextSave) {
+    std::string text = serialize_settings(parse_settings(record(R"("mood": "happy")")));
+    EXPECT_EQ(text.find("mood"), std::string::npos);
+    EXPECT_NE(text.find("\"fenn-1\""), std::string::npos);
+}
+
+TEST(SettingsFormat, ReadsBackWhatItWrites) {
+    Settings s;
+    s.fenns["fenn-1"] = defaults_with([](FennConfig& c) {
+        c.model_path = "/home/사용자/모델 \"1\"\t.vrm";
+        c.position = Position{-1920, 1079};
+        c.width = 0.1 + 0.2;
+        c.height = 1e-7;
+        c.opacity = 0.85;
+        c.hover_reveal = false;
+        c.view_mode = "face";
+        c.idle_actions = false;
+        c.wander = true;
+        c.wander_minutes = 0;
+        c.wander_on_windows = true;
+    });
+    s.fenns["fenn-10"] = defaults_with([](FennConfig& c) { c.width = 123456789.125; c.height = -0.0; });
+    s.fenns["fenn-2"] = {};
+    s.brightness = {{"bundled://nimbi.vrm", 1.2}, {"/m/b.vrm", 5e-324}, {"/m/c.vrm", 1.7976931348623157e308}};
+    EXPECT_EQ(parse_settings(serialize_settings(s)), s);
+}
+
+void write_file(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A folder of its own for each test, removed afterwards.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "lumikin-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
+        for (auto& entry : fs::recursive_directory_iterator(root))
+            if (entry.is_directory()) fs::permissions(entry, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(root);
+    }
+
+    static Settings sample() {
+        return one("fenn-3", defaults_with([](FennConfig& c) { c.position = Position{5, 6}; }));
+    }
+
+    fs::path root;
+};
+
+TEST_F(SettingsFile, MissingOrUnreadableFileLoadsEmpty) {
+    EXPECT_EQ(load_settings(root / "nothing.json"), Settings{});
+    EXPECT_EQ(load_settings(root), Settings{}); // a folder, not a file
+}
+
+TEST_F(SettingsFile, SaveCreatesTheFoldersAndLoadReadsItBack) {
+    fs::path path = root / "a" / "com.lumikin.app" / "config.json";
+    ASSERT_TRUE(save_settings(path, sample()));
+    EXPECT_EQ(read_file(path), serialize_settings(sample()));
+    EXPECT_EQ(load_settings(path), sample());
+    EXPECT_EQ(names_in(path.parent_path()), std::vector<std::string>{"config.json"});
+}
+
+TEST_F(SettingsFile, SaveReplacesALongerFileWhole) {
+    fs::path path = root / "config.json";
+    write_file(path, std::string(10000, ' ') + "{}");
+    ASSERT_TRUE(save_settings(path, {}));
+    EXPECT_EQ(read_file(path), serialize_settings({}));
+}
+
+// Ignores the file-size signal and restores the size limit when done.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limited = previous_;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+
+private:
+    rlimit previous_{};
+    void (*previous_handler_)(int);
+};
+
+// Stands in for a full disk: the write stops part way through.
+TEST_F(SettingsFile, AWriteThatStopsPartWayLeavesTheOldFile) {
+    fs::path path = root / "config.json";
+    std::string old_text = serialize_settings(sample());
+    write_file(path, old_text);
+    Status saved;
+    {
+        FileSizeLimit limit(old_text.size() / 2);
+        Settings bigger = sample();
+        bigger.fenns["fenn-4"] = {};
+        saved = save_settings(path, bigger);
+    }
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "설정을 저장할 수 없습니다: " + std::generic_category().message(EFBIG));
+    EXPECT_EQ(read_file(path), old_text);
+    EXPECT_EQ(names_in(root), std::vector<std::string>{"config.json"});
+}
+
+struct SaveFailure {
+    const char* name;
+    std::function<void(const fs::path& folder)> arrange; // the folder holds config.json
+    std::string expected_error;
+    bool blocked_for_root = false; // permissions do not stop the superuser
+};
+
+class SaveFails : public SettingsFile, public ::testing::WithParamInterface<SaveFailure> {};
+
+TEST_P(SaveFails, WithTheSystemTextAndNoTraces) {
+    if (GetParam().blocked_for_root && ::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    fs::path folder = root / "app";
+    fs::create_directories(folder);
+    write_file(folder / "config.json", "{}");
+    GetParam().arrange(folder);
+    auto before = names_in(root);
+
+    Status saved = save_settings(folder / "config.json", sample());
+
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), GetParam().expected_error);
+    EXPECT_EQ(names_in(root), before);
+    if (fs::is_directory(folder)) {
+        fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
+        auto left = names_in(folder);
+        EXPECT_EQ(left, std::vector<std::string>{"config.json"});
+        if (fs::is_regular_file(folder / "config.json")) {
+            EXPECT_EQ(read_file(folder / "config.json"), "{}");
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SaveFails,
+    ::testing::Values(
+        SaveFailure{"FolderPathIsAFile",
+                    [](const fs::path& folder) {
+                        fs::remove_all(folder);
+                        write_file(folder, "not a folder");
+                    },
+                    "설정 폴더를 만들 수 없습니다: " + std::generic_category().message(ENOTDIR)},
+        SaveFailure{"TargetIsAFolder",
+                    [](const fs::path& folder) {
+                        fs::remove(folder / "config.json");
+                        fs::create_directory(folder / "config.json");
+                    },
+                    "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
+        SaveFailure{"FolderReadOnly",
+                    [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+                    "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace lumikin

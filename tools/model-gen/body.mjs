@@ -2,16 +2,19 @@
 // and a little cloud tail. Each part is skinned so it bends round its joints.
 import { blob, ellipsoid } from './shapes.mjs';
 import { profile } from './profile.mjs';
-import { TAIL } from './skeleton.mjs';
+import { boneAt, TAIL } from './skeleton.mjs';
 import { alongChain, rigid } from './skinning.mjs';
 import { lerp, smooth } from './vec.mjs';
 
-const TORSO_CHAIN = [{ bone: 'hips' }, { bone: 'spine', from: 0.58 }, { bone: 'chest', from: 0.69 }, { bone: 'neck', from: 0.86 }];
+// Bones up the middle of the body, each taking over at its own height.
+const upwards = (first, ...rest) => [{ bone: first }, ...rest.map((bone) => ({ bone, from: boneAt(bone)[1] }))];
+const TORSO_CHAIN = upwards('hips', 'spine', 'chest', 'neck');
+const HIPS_Y = boneAt('hips')[1];
 
 // Below the hips the coat's hem follows each leg part of the way, like a skirt, so that the
 // legs do not poke through it when they swing.
 function coatWeights(p) {
-  const legShare = 0.6 * smooth(0.5, 0.41, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
+  const legShare = 0.6 * smooth(HIPS_Y, HIPS_Y - 0.09, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
   const leg = p[0] > 0 ? 'leftUpperLeg' : 'rightUpperLeg';
   const body = alongChain(p[1], TORSO_CHAIN, 0.05).map(([bone, w]) => [bone, w * (1 - legShare)]);
   return [...body, [leg, legShare]];
@@ -19,76 +22,91 @@ function coatWeights(p) {
 
 function addTorso(mesh) {
   const coat = profile([
-    [0, 0.168, 0.14],
-    [0.35, 0.127, 0.108],
-    [0.7, 0.133, 0.112],
-    [1, 0.1, 0.085],
+    [0, 0.178, 0.148],
+    [0.35, 0.137, 0.115],
+    [0.7, 0.145, 0.12],
+    [1, 0.105, 0.09],
   ]);
   mesh.add('Coat', blob({ center: [0, 0.64, 0], half: 0.25, radius: coat, exponent: 2.6, lat: 40, lon: 48 }), coatWeights);
-  mesh.add('Trim', blob({ center: [0, 0.415, 0], half: 0.022, radius: () => [0.166, 0.138], exponent: 4, lat: 12, lon: 48 }), coatWeights);
+  mesh.add('Trim', blob({ center: [0, 0.415, 0], half: 0.022, radius: () => [0.176, 0.146], exponent: 4, lat: 12, lon: 48 }), coatWeights);
   mesh.add('Trim', blob({ center: [0, 0.865, 0], half: 0.026, radius: () => [0.09, 0.08], exponent: 3, lat: 12, lon: 32 }), (p) =>
     alongChain(p[1], TORSO_CHAIN, 0.02),
   );
-  const neckChain = [{ bone: 'chest' }, { bone: 'neck', from: 0.86 }, { bone: 'head', from: 0.94 }];
+  const neckChain = upwards('chest', 'neck', 'head');
   mesh.add('Skin', blob({ center: [0, 0.92, 0], half: 0.07, radius: () => [0.042, 0.04], exponent: 3, lat: 12, lon: 20 }), (p) =>
     alongChain(p[1], neckChain, 0.03),
   );
 }
 
+// A little white cloud on the chest: Nimbi's emblem.
+const EMBLEM = [
+  [[-0.032, 0.655], [0.028, 0.026]],
+  [[0, 0.672], [0.036, 0.034]],
+  [[0.033, 0.657], [0.026, 0.024]],
+  [[0, 0.645], [0.056, 0.02]],
+];
+
+function addEmblem(mesh) {
+  for (const [[x, y], [rx, ry]] of EMBLEM) {
+    mesh.add('Trim', ellipsoid({ center: [x, y, 0.108], radii: [rx, ry, 0.018], lat: 12, lon: 20 }), coatWeights);
+  }
+}
+
 // One arm or leg per side: sx is +1 for the left side (+X), -1 for the right.
 function addArm(mesh, side, sx) {
-  const chain = [
-    { bone: `${side}Shoulder` },
-    { bone: `${side}UpperArm`, from: 0.11 },
-    { bone: `${side}LowerArm`, from: 0.31 },
-    { bone: `${side}Hand`, from: 0.49 },
-  ];
-  const weigh = (p) => alongChain(Math.abs(p[0]), chain, 0.035);
+  const [shoulder, upper, lower, hand] = ['Shoulder', 'UpperArm', 'LowerArm', 'Hand'].map((b) => `${side}${b}`);
+  const x = (bone) => Math.abs(boneAt(bone)[0]);
+  const y = boneAt(upper)[1];
+  // Wide blends at the elbow keep its outer side round when it bends.
+  const chain = [{ bone: shoulder }, ...[[upper, 0.04], [lower, 0.065], [hand, 0.03]].map(([bone, blend]) => ({ bone, from: x(bone), blend }))];
+  const weigh = (p) => alongChain(Math.abs(p[0]), chain);
   // Profiles run outwards from the shoulder; blob's t runs along +X, so flip it on the right.
   const outward = (f) => (t) => f(sx > 0 ? t : 1 - t);
+  const along = (from, to, options) => ({ center: [(sx * (from + to)) / 2, y, 0], axis: 'x', half: (to - from) / 2, ...options });
   const arm = profile([
-    [0, 0.041, 0.039],
-    [0.45, 0.036, 0.034],
-    [1, 0.031, 0.03],
+    [0, 0.046, 0.044],
+    [0.45, 0.04, 0.038],
+    [1, 0.035, 0.034],
   ]);
-  mesh.add('Skin', blob({ center: [sx * 0.285, 0.8, 0], axis: 'x', half: 0.215, radius: outward(arm), exponent: 3, lat: 36, lon: 20 }), weigh);
+  mesh.add('Skin', blob(along(x(upper) - 0.04, x(hand) + 0.015, { radius: outward(arm), exponent: 3, lat: 36, lon: 20 })), weigh);
   const sleeve = profile([
-    [0, 0.05, 0.05],
-    [0.6, 0.058, 0.056],
-    [1, 0.054, 0.052],
+    [0, 0.055, 0.055],
+    [0.6, 0.064, 0.062],
+    [1, 0.06, 0.058],
   ]);
-  mesh.add('Coat', blob({ center: [sx * 0.14, 0.8, 0], axis: 'x', half: 0.09, radius: outward(sleeve), exponent: 3, lat: 20, lon: 24 }), weigh);
-  mesh.add('Trim', blob({ center: [sx * 0.225, 0.8, 0], axis: 'x', half: 0.014, radius: () => [0.054, 0.052], exponent: 4, lat: 8, lon: 24 }), weigh);
-  mesh.add('Skin', ellipsoid({ center: [sx * 0.548, 0.8, 0], radii: [0.056, 0.043, 0.05], lat: 16, lon: 20 }), rigid(`${side}Hand`));
-  mesh.add('Skin', ellipsoid({ center: [sx * 0.522, 0.806, 0.043], radii: [0.022, 0.02, 0.027], lat: 10, lon: 12 }), rigid(`${side}Hand`));
+  const cuff = x(upper) + 0.13;
+  mesh.add('Coat', blob(along(x(shoulder) + 0.02, cuff, { radius: outward(sleeve), exponent: 3, lat: 20, lon: 24 })), weigh);
+  mesh.add('Trim', blob(along(cuff - 0.026, cuff + 0.002, { radius: () => [0.06, 0.058], exponent: 4, lat: 8, lon: 24 })), weigh);
+  const palm = x(hand) + 0.058;
+  mesh.add('Skin', ellipsoid({ center: [sx * palm, y, 0], radii: [0.06, 0.046, 0.054], lat: 16, lon: 20 }), rigid(hand));
+  mesh.add('Skin', ellipsoid({ center: [sx * (palm - 0.026), y + 0.006, 0.047], radii: [0.024, 0.022, 0.029], lat: 10, lon: 12 }), rigid(hand));
 }
 
 function addLeg(mesh, side, sx) {
-  const chain = [
-    { bone: 'hips' },
-    { bone: `${side}UpperLeg`, from: -0.45 },
-    { bone: `${side}LowerLeg`, from: -0.25 },
-    { bone: `${side}Foot`, from: -0.08 },
-  ];
-  const weigh = (p) => alongChain(-p[1], chain, 0.035);
-  const x = sx * 0.075;
+  const [upper, lower, foot] = ['UpperLeg', 'LowerLeg', 'Foot'].map((b) => `${side}${b}`);
+  const chain = [{ bone: 'hips' }, ...[[upper, 0.04], [lower, 0.07], [foot, 0.03]].map(([bone, blend]) => ({ bone, from: -boneAt(bone)[1], blend }))];
+  const weigh = (p) => alongChain(-p[1], chain);
+  const x = boneAt(upper)[0];
+  const ankle = boneAt(foot)[1];
+  const top = boneAt(upper)[1] + 0.02;
   const leg = profile([
-    [0, 0.037, 0.037],
-    [0.4, 0.043, 0.044],
-    [0.8, 0.049, 0.05],
-    [1, 0.05, 0.05],
+    [0, 0.042, 0.042],
+    [0.4, 0.049, 0.05],
+    [0.8, 0.055, 0.056],
+    [1, 0.056, 0.056],
   ]);
-  mesh.add('Skin', blob({ center: [x, 0.27, 0], half: 0.2, radius: leg, exponent: 3, lat: 36, lon: 20 }), weigh);
-  mesh.add('Trim', blob({ center: [x, 0.12, 0], half: 0.055, radius: () => [0.043, 0.044], exponent: 4, lat: 12, lon: 20 }), weigh);
-  // A rounded shoe with a flat sole at the floor.
+  const bottom = ankle - 0.01;
+  mesh.add('Skin', blob({ center: [x, (top + bottom) / 2, 0], half: (top - bottom) / 2, radius: leg, exponent: 3, lat: 36, lon: 20 }), weigh);
+  mesh.add('Trim', blob({ center: [x, ankle + 0.04, 0], half: 0.055, radius: () => [0.048, 0.049], exponent: 4, lat: 12, lon: 20 }), weigh);
+  // A rounded shoe with a flat sole on the floor.
   const shoe = ellipsoid({
-    center: [x, 0.05, 0.028],
-    radii: [0.058, 0.056, 0.09],
+    center: [x, ankle - 0.03, 0.03],
+    radii: [0.062, 0.058, 0.095],
     lat: 20,
     lon: 24,
     reshape: (p) => [p[0], Math.max(p[1], 0), p[2]],
   });
-  mesh.add('Shoe', shoe, (p) => alongChain(-p[1], chain, 0.02));
+  mesh.add('Shoe', shoe, weigh);
 }
 
 // Three puffs of cloud, each riding one bone of the springy tail.
@@ -102,6 +120,7 @@ function addTail(mesh) {
 
 export function addBody(mesh) {
   addTorso(mesh);
+  addEmblem(mesh);
   for (const [side, sx] of [['left', 1], ['right', -1]]) {
     addArm(mesh, side, sx);
     addLeg(mesh, side, sx);

@@ -138,7 +138,7 @@ function addBlush(mesh, sx) {
 
 const round = (u) => Math.sqrt(Math.max(0, 1 - u * u));
 const MOUTHS = {
-  neutral: { w: 0.021, top: (u) => -0.002 + 0.007 * u * u, depth: (u) => 0.004 * round(u), tongue: 0 },
+  neutral: { w: 0.024, top: (u) => -0.002 + 0.007 * u * u, depth: (u) => 0.004 * round(u), tongue: 0 },
   aa: { w: 0.026, top: (u) => 0.007 + 0.002 * u * u, depth: (u) => 0.03 * round(u) ** 1.4, tongue: 0.4 },
   ih: { w: 0.028, top: (u) => 0.003 + 0.003 * u * u, depth: (u) => 0.009 * round(u) ** 1.2, tongue: 0 },
   ou: { w: 0.011, top: (u) => 0.007 * round(u), depth: (u) => 0.016 * round(u), tongue: 0.15 },
@@ -147,7 +147,7 @@ const MOUTHS = {
   happy: { w: 0.03, top: (u) => 0.003 + 0.006 * u * u, depth: (u) => 0.02 * round(u) ** 1.2, tongue: 0.4 },
   angry: { w: 0.017, top: (u) => -0.004 + 0.007 * (1 - u * u), depth: (u) => 0.0035 * round(u), tongue: 0 },
   sad: { w: 0.016, top: (u) => -0.005 + 0.0065 * (1 - u * u), depth: (u) => 0.003 * round(u), tongue: 0 },
-  relaxed: { w: 0.024, top: (u) => -0.002 + 0.008 * u * u, depth: (u) => 0.0045 * round(u), tongue: 0 },
+  relaxed: { w: 0.027, top: (u) => -0.002 + 0.008 * u * u, depth: (u) => 0.0045 * round(u), tongue: 0 },
   surprised: { w: 0.012, top: (u) => 0.008 * round(u), depth: (u) => 0.02 * round(u), tongue: 0 },
 };
 

@@ -28,9 +28,11 @@ export class GltfWriter {
     return this.json.bufferViews.push(view) - 1;
   }
 
-  accessor(typed, type, { target, bounds = false } = {}) {
+  accessor(typed, type, { target, bounds = false, sparse = false } = {}) {
     const size = SIZE[type];
-    const accessor = { bufferView: this.view(typed, target), componentType: COMPONENT.get(typed.constructor), count: typed.length / size, type };
+    const accessor = { componentType: COMPONENT.get(typed.constructor), count: typed.length / size, type };
+    if (sparse) Object.assign(accessor, this.sparse(typed, size));
+    else accessor.bufferView = this.view(typed, target);
     if (bounds) {
       accessor.min = Array(size).fill(Infinity);
       accessor.max = Array(size).fill(-Infinity);
@@ -41,6 +43,25 @@ export class GltfWriter {
       });
     }
     return this.json.accessors.push(accessor) - 1;
+  }
+
+  // Only the elements that are not zero; an accessor without any is all zeros (morph targets
+  // leave most of the face where it is).
+  sparse(typed, size) {
+    const moved = [];
+    for (let i = 0; i < typed.length / size; i++) {
+      if (typed.subarray(i * size, (i + 1) * size).some((v) => v !== 0)) moved.push(i);
+    }
+    if (!moved.length) return {};
+    const values = new typed.constructor(moved.flatMap((i) => Array.from(typed.subarray(i * size, (i + 1) * size))));
+    const Index = moved[moved.length - 1] > 65535 ? Uint32Array : Uint16Array;
+    return {
+      sparse: {
+        count: moved.length,
+        indices: { bufferView: this.view(Index.from(moved)), componentType: COMPONENT.get(Index) },
+        values: { bufferView: this.view(values) },
+      },
+    };
   }
 
   // One skinned mesh from MeshBuilder primitives; returns the mesh index.
@@ -61,7 +82,7 @@ export class GltfWriter {
           material: materialIndex(prim.material),
           mode: 4,
         };
-        if (morphNames.length) out.targets = prim.targets.map((t) => ({ POSITION: this.accessor(t, 'VEC3', { target: ARRAY_BUFFER, bounds: true }) }));
+        if (morphNames.length) out.targets = prim.targets.map((t) => ({ POSITION: this.accessor(t, 'VEC3', { bounds: true, sparse: true }) }));
         return out;
       }),
     };

@@ -14,13 +14,13 @@ const CENTRE = [
 // Left side (+X is the character's left); the right side is its mirror image.
 const LEFT = [
   ['Eye', 'head', [0.085, 1.13, 0.17]],
-  ['Shoulder', 'chest', [0.04, 0.8, 0]],
-  ['UpperArm', 'Shoulder', [0.11, 0.8, 0]],
-  ['LowerArm', 'UpperArm', [0.31, 0.8, 0]],
-  ['Hand', 'LowerArm', [0.49, 0.8, 0]],
-  ['UpperLeg', 'hips', [0.075, 0.45, 0]],
-  ['LowerLeg', 'UpperLeg', [0.075, 0.25, 0]],
-  ['Foot', 'LowerLeg', [0.075, 0.08, 0]],
+  ['Shoulder', 'chest', [0.05, 0.8, 0]],
+  ['UpperArm', 'Shoulder', [0.13, 0.8, 0]],
+  ['LowerArm', 'UpperArm', [0.34, 0.8, 0]],
+  ['Hand', 'LowerArm', [0.53, 0.8, 0]],
+  ['UpperLeg', 'hips', [0.08, 0.45, 0]],
+  ['LowerLeg', 'UpperLeg', [0.08, 0.25, 0]],
+  ['Foot', 'LowerLeg', [0.08, 0.08, 0]],
 ];
 
 // Chains that swing freely (spring bones); each ends in a tip bone that only gives direction.

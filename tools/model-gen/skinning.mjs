@@ -5,9 +5,12 @@ export const MAX_INFLUENCES = 4;
 
 // Bones along a chain ordered by one coordinate (distance along an arm, height on the body):
 // each bone takes over from the one before at its joint (`from`), blended over ±blend so the
-// skin bends round the joint instead of creasing.
+// skin bends round the joint instead of creasing. A link may set its own `blend`.
 export function alongChain(coord, chain, blend) {
-  const past = chain.map((link, k) => (k === 0 ? 1 : smooth(link.from - blend, link.from + blend, coord)));
+  const past = chain.map((link, k) => {
+    const b = link.blend ?? blend;
+    return k === 0 ? 1 : smooth(link.from - b, link.from + b, coord);
+  });
   return chain.map((link, k) => [link.bone, past[k] - (past[k + 1] ?? 0)]);
 }
 

@@ -6,7 +6,7 @@ function faceNormal(p, a, b, c) {
 }
 
 // Area-weighted vertex normals; shared vertices give smooth shading.
-export function vertexNormals(positions, indices) {
+function vertexNormals(positions, indices) {
   const sums = positions.map(() => [0, 0, 0]);
   for (let i = 0; i < indices.length; i += 3) {
     const [a, b, c] = [indices[i], indices[i + 1], indices[i + 2]];

@@ -8,5 +8,9 @@ bash tools/build.sh
 
 status=0
 (cd build && ctest --output-on-failure --timeout 120) || status=1
-node --test --test-concurrency=1 tests/page/ tests/browser/ tests/e2e/ || status=1
+node --test tests/page/ tests/browser/ || status=1
+# One program per user runs at a time, so the end-to-end files take turns.
+for file in tests/e2e/*.test.mjs; do
+  node --test "$file" || status=1
+done
 exit $status

@@ -70,8 +70,19 @@ export function workArea(env) {
   return { x: ax, y: ay, width: aw, height: ah };
 }
 
+const windowType = (env, id) => x(env, 'xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']);
+
+// Character windows are the program's utility windows; its menus are plain popups.
 export function characterWindows(env) {
-  return x(env, 'xdotool', ['search', '--onlyvisible', '--name', '^Lumikin$']).split('\n').filter(Boolean);
+  return programWindows(env).filter((id) => windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
+}
+
+export function menuWindows(env) {
+  return programWindows(env).filter((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
+}
+
+function programWindows(env) {
+  return x(env, 'xdotool', ['search', '--onlyvisible', '--class', '^lumikin$']).split('\n').filter(Boolean);
 }
 
 export function geometry(env, id) {

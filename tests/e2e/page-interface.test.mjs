@@ -22,7 +22,7 @@ before(async () => {
   await waitFor(() => characterWindows(desktop.env).length === 2, { what: 'two windows' });
   for (const id of characterWindows(desktop.env)) windowsByLabel[geometry(desktop.env, id).x < 400 ? 'fenn-1' : 'fenn-2'] = id;
   pages = await Promise.all((await pageTargets(port, 2)).map(connect));
-  await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug.model)),
+  await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug?.model)),
                                                 { what: 'the model to load', timeout: 60000 })));
 });
 

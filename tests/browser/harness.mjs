@@ -66,7 +66,9 @@ export const message = (page) => page.textContent('#msg');
 // The drawn frame's opaque pixels (alpha > 10): their bounding box in CSS pixels from the top
 // left, and a point well inside the body (the most opaque pixel nearest the box's centre column).
 export function opaqueArea(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    // Read a frame drawn after this call, not one left over from before the last change.
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
     const renderer = window.__lumikinDebug.renderer;
     const gl = renderer.getContext();
     const w = gl.drawingBufferWidth;
@@ -95,6 +97,9 @@ export function opaqueArea(page) {
     return { top: top / r, bottom: bottom / r, left: left / r, right: right / r, height: h / r, inner };
   });
 }
+
+// The opaque area once the character has been drawn at all.
+export const drawnArea = (page) => until(() => opaqueArea(page), { what: 'the character drawn' });
 
 export const event = (page, name, payload) => page.evaluate(([n, p]) => window.__lumikinEvent(n, p), [name, payload]);
 export const debugState = (page) => page.evaluate(() => JSON.parse(JSON.stringify(window.__lumikinDebug.state)));

@@ -3,7 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { json } from './fake-host.mjs';
 import { armVrma, blockVrm, plainGltf } from './fixtures.mjs';
-import { event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
+import { drawnArea, event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -67,7 +67,7 @@ describe('framing', () => {
       await loaded(session);
       const [ratio] = footRatios(session.host);
       assert.ok(ratio > 0 && ratio < 0.5, `foot ratio ${ratio}`);
-      const area = await opaqueArea(session.page);
+      const area = await drawnArea(session.page);
       assert.ok(area.top > 0, 'the head is not cut off');
       // The feet sit at the reported height above the bottom edge.
       assert.ok(Math.abs(area.height - area.bottom - ratio * area.height) < 6, JSON.stringify(area));
@@ -77,7 +77,7 @@ describe('framing', () => {
   test('face view frames the head and clips everything below the chin', async () => {
     await withPage({}, async (session) => {
       await loaded(session);
-      const full = await opaqueArea(session.page);
+      const full = await drawnArea(session.page);
       await event(session.page, 'view', { mode: 'face' });
       await loaded(session, 2);
       const ratio = footRatios(session.host)[1];
@@ -100,7 +100,7 @@ describe('framing', () => {
         await loaded(session, i + 2);
         const ratio = footRatios(session.host).at(-1);
         await session.page.waitForTimeout(100);
-        const area = await opaqueArea(session.page);
+        const area = await drawnArea(session.page);
         assert.ok(area.top > 0 && area.left > 0 && area.right < size.width - 1, JSON.stringify(area));
         assert.ok(Math.abs(size.height - area.bottom - ratio * size.height) < 6, `feet at ${area.bottom}, ratio ${ratio}`);
       }
@@ -191,7 +191,7 @@ describe('view and brightness', () => {
       const opacity = () => session.page.evaluate(() => document.querySelector('canvas').style.opacity);
       await event(session.page, 'view', { opacity: 0.3, hoverReveal: true, mode: 'full' });
       assert.equal(await opacity(), '0.3');
-      Object.assign(session.cursor, (await opaqueArea(session.page)).inner);
+      Object.assign(session.cursor, (await drawnArea(session.page)).inner);
       await until(async () => (await opacity()) === '1', { what: 'the reveal' });
       await event(session.page, 'view', { opacity: 0.3, hoverReveal: false, mode: 'full' });
       assert.equal(await opacity(), '0.3');

@@ -1,7 +1,7 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { debugState, event, footRatios, launchBrowser, opaqueArea, openPage, until } from './harness.mjs';
+import { debugState, drawnArea, event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -15,7 +15,7 @@ async function withCharacter(options, body) {
   try {
     await until(() => footRatios(session.host).length > 0, { what: 'the model' });
     await session.page.waitForTimeout(100);
-    const area = await opaqueArea(session.page);
+    const area = await drawnArea(session.page);
     await body({ ...session, at: area.inner });
     assert.deepEqual(session.errors, []);
   } finally {

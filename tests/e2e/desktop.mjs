@@ -77,8 +77,15 @@ export function characterWindows(env) {
   return programWindows(env).filter((id) => windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
 }
 
+// Menus are top-level popups; the tray icon is a program window too, but lives inside the tray.
 export function menuWindows(env) {
-  return programWindows(env).filter((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
+  return programWindows(env).filter((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY') &&
+                                            /Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id])));
+}
+
+// The program's window embedded in the system tray.
+export function trayIcon(env) {
+  return programWindows(env).find((id) => !/Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id])));
 }
 
 function programWindows(env) {
@@ -105,6 +112,30 @@ export async function settledGeometry(env, id, quietMs = 1500) {
 export function screenshot(env, file) {
   execFileSync('import', ['-window', 'root', file], { env });
   return file;
+}
+
+// The part of a screenshot that differs from the desktop behind it, as a box in screen pixels.
+// The background is read at the region's top-left corner, which the character never covers.
+export function characterBox(file, region) {
+  // Only the part of the region that lies on the screen was captured.
+  const rx = Math.max(0, region.x), ry = Math.max(0, region.y);
+  const width = Math.min(SCREEN.width, region.x + region.width) - rx;
+  const height = Math.min(SCREEN.height, region.y + region.height) - ry;
+  const raw = execFileSync('convert', [file, '-crop', `${width}x${height}+${rx}+${ry}`, '+repage', '-depth', '8', 'rgb:-']);
+  const at = (col, row) => raw.subarray((row * width + col) * 3, (row * width + col) * 3 + 3);
+  const background = at(0, 0);
+  let top = Infinity, bottom = -1, left = Infinity, right = -1, count = 0;
+  for (let row = 0; row < height; row++) {
+    for (let col = 0; col < width; col++) {
+      const p = at(col, row);
+      if (Math.abs(p[0] - background[0]) + Math.abs(p[1] - background[1]) + Math.abs(p[2] - background[2]) < 24) continue;
+      count++;
+      top = Math.min(top, row); bottom = Math.max(bottom, row);
+      left = Math.min(left, col); right = Math.max(right, col);
+    }
+  }
+  if (!count) return null;
+  return { top: ry + top, bottom: ry + bottom, left: rx + left, right: rx + right, pixels: count };
 }
 
 // A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app.

@@ -1,0 +1,117 @@
+// What a user sees of a character in the real program: standing on the floor, waving when
+// asked from its menu, hopping when clicked, carried by the mouse, its menu and the tray.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+import { characterBox, characterWindows, geometry, makeHome, menuWindows, screenshot, settledGeometry, startDesktop,
+         startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
+
+const OUT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../test-output');
+mkdirSync(OUT, { recursive: true });
+const shot = (name) => screenshot(desktop.env, path.join(OUT, name));
+
+let desktop, home, run, id;
+before(async () => {
+  desktop = await startDesktop({ tray: true });
+  home = makeHome();
+  run = startProgram(desktop, home);
+  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; });
+  await settledGeometry(desktop.env, id);
+  // The character is drawn once something differs from the desktop in its window.
+  await waitFor(() => characterBox(shot('start.png'), window()), { what: 'the character drawn', timeout: 60000 });
+});
+
+after(async () => {
+  await run?.stop();
+  home?.remove();
+  desktop?.stop();
+});
+
+const window = () => geometry(desktop.env, id);
+
+// Idle actions come every few seconds; a still moment is one where two frames agree.
+async function stillBox(name) {
+  let last = null;
+  return waitFor(() => {
+    const box = characterBox(shot(name), window());
+    const same = last && box && Math.abs(box.top - last.top) <= 2 && Math.abs(box.right - last.right) <= 2;
+    last = box;
+    return same && box;
+  }, { what: 'a still character', timeout: 30000, interval: 300 });
+}
+
+test('the character stands with its feet on the bottom of the work area', async () => {
+  const box = await stillBox('standing.png');
+  const floor = workArea(desktop.env);
+  assert.ok(Math.abs(box.bottom - (floor.y + floor.height - 1)) <= 4, `feet at ${box.bottom}, floor at ${floor.y + floor.height}`);
+});
+
+test('"손 흔들기" from the menu raises an arm beside the head', async () => {
+  const standing = await stillBox('before-wave.png');
+  await openMenuOn(desktop.env, id);
+  shot('menu.png');
+  // 동작 → 인사·감정 → 손 흔들기 (with one character "이 캐릭터 닫기" is disabled and skipped).
+  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
+  await sleep(900);
+  const waving = characterBox(shot('wave.png'), window());
+  const widerBy = (waving.right - waving.left) - (standing.right - standing.left);
+  const higherBy = standing.top - waving.top;
+  assert.ok(widerBy > 10 || higherBy > 10, `no arm raised: ${JSON.stringify({ standing, waving })}`);
+});
+
+test('a click on the character makes it hop', async () => {
+  const standing = await stillBox('before-hop.png');
+  const g = window();
+  x(desktop.env, 'xdotool', ['mousemove', String(g.x + Math.round(g.width / 2)), String(g.y + Math.round(g.height * 0.65))]);
+  await sleep(400);
+  x(desktop.env, 'xdotool', ['click', '1']);
+  // Two bounces of at most 5 % of the body's height in 1.2 s: look as often as the screen allows.
+  // The feet stand on the screen's bottom edge, so the top of the head shows the rise.
+  let highest = standing.top;
+  const end = Date.now() + 1300;
+  for (let i = 0; Date.now() < end; i++) {
+    const file = shot(`hop-${i % 2}.png`);
+    const box = characterBox(file, window());
+    if (box && box.top < highest) {
+      highest = box.top;
+      copyFileSync(file, path.join(OUT, 'hop.png'));
+    }
+  }
+  assert.ok(standing.top - highest >= 6, `the character rose only ${standing.top - highest} px`);
+});
+
+test('carrying the character with the mouse moves its window and remembers where it was put', async () => {
+  await stillBox('before-drag.png');
+  const start = window();
+  const grab = { x: start.x + Math.round(start.width / 2), y: start.y + Math.round(start.height * 0.65) };
+  x(desktop.env, 'xdotool', ['mousemove', String(grab.x), String(grab.y)]);
+  await sleep(400);
+  x(desktop.env, 'xdotool', ['mousedown', '1']);
+  for (let step = 1; step <= 20; step++) {
+    x(desktop.env, 'xdotool', ['mousemove', String(grab.x - step * 20), String(grab.y - step * 12)]);
+    await sleep(30);
+  }
+  await sleep(300);
+  x(desktop.env, 'xdotool', ['mouseup', '1']);
+  const moved = await settledGeometry(desktop.env, id, 800);
+  // The drag begins at the first step past the threshold; from there the grabbed point follows.
+  assert.ok(Math.abs(moved.x - (start.x - 380)) <= 2 && Math.abs(moved.y - (start.y - 228)) <= 2,
+            `from ${JSON.stringify(start)} to ${JSON.stringify(moved)}`);
+  const saved = await waitFor(() => existsSync(home.configFile) &&
+    JSON.parse(readFileSync(home.configFile, 'utf8')).fenns?.['fenn-1']?.position, { what: 'the saved position' });
+  assert.deepEqual(saved, [moved.x, moved.y]);
+});
+
+test('a click on the tray icon opens the menu of the first character', async () => {
+  const icon = await waitFor(() => trayIcon(desktop.env), { what: 'the tray icon' });
+  const g = geometry(desktop.env, icon);
+  x(desktop.env, 'xdotool', ['mousemove', String(g.x + g.width / 2), String(g.y + g.height / 2), 'click', '1']);
+  await waitFor(() => menuWindows(desktop.env).length > 0, { what: 'the menu', timeout: 5000 });
+  shot('tray-menu.png');
+  x(desktop.env, 'xdotool', ['key', 'Escape']);
+  await waitFor(() => menuWindows(desktop.env).length === 0, { what: 'the menu to close', timeout: 5000 });
+});

@@ -37,23 +37,23 @@ export async function startDesktop({ tray = false } = {}) {
     children.push(child);
     return child;
   };
-  start('Xvfb', [display, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp']);
-  await waitFor(() => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`), { what: 'Xvfb' });
-  start('openbox', ['--sm-disable']);
-  await waitFor(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), { what: 'openbox' });
-  start('xcompmgr', []);
-  if (tray) {
-    start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '32',
-                     '--SetDockType', 'true', '--SetPartialStrut', 'true', '--transparent', 'false']);
-    await waitFor(() => x(env, 'xprop', ['-root', '_NET_WORKAREA']).match(/= 0, 32,/), { what: 'tray strut' });
+  const stop = () => { for (const child of [...children].reverse()) child.kill("SIGTERM"); };
+  try {
+    start('Xvfb', [display, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp']);
+    await waitFor(() => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`), { what: 'Xvfb' });
+    start('openbox', ['--sm-disable']);
+    await waitFor(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), { what: 'openbox' });
+    start('xcompmgr', []);
+    if (tray) {
+      start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '32',
+                       '--SetDockType', 'true', '--SetPartialStrut', 'true', '--transparent', 'false']);
+      await waitFor(() => x(env, 'xprop', ['-root', '_NET_WORKAREA']).match(/= 0, 32,/), { what: 'tray strut' });
+    }
+  } catch (error) {
+    stop();
+    throw error;
   }
-  return {
-    env,
-    display,
-    stop() {
-      for (const child of children.reverse()) child.kill('SIGTERM');
-    },
-  };
+  return { env, display, stop };
 }
 
 // Runs an X client and answers its standard output ('' when it fails).

@@ -1,0 +1,63 @@
+// Renders the pictures in docs/ with the real program: Nimbi whole and face only, waving,
+// and its menu.   node tools/docs/screenshots.mjs
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+import { characterWindows, geometry, makeHome, screenshot, settledGeometry, startDesktop, startProgram, waitFor }
+  from '../../tests/e2e/desktop.mjs';
+import { chooseWithKeys, openMenuOn } from '../../tests/e2e/menu-keys.mjs';
+
+const DOCS = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../docs');
+mkdirSync(DOCS, { recursive: true });
+
+async function withCharacter(desktop, record, body) {
+  const home = makeHome();
+  mkdirSync(path.dirname(home.configFile), { recursive: true });
+  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': record } }));
+  const run = startProgram(desktop, home);
+  try {
+    const [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; });
+    await settledGeometry(desktop.env, id);
+    await sleep(4000); // the model loads and the first idle action passes
+    await body(id);
+  } finally {
+    await run.stop();
+    home.remove();
+  }
+}
+
+function save(desktop, name, region) {
+  const file = path.join(DOCS, name);
+  screenshot(desktop.env, file);
+  if (region) {
+    const { x, y, width, height } = region;
+    execFileSync('convert', [file, '-crop', `${width}x${height}+${x}+${y}`, '+repage', file]);
+  }
+  console.log('wrote', path.relative(process.cwd(), file));
+}
+
+const desktop = await startDesktop();
+try {
+  const big = { size: { width: 384, height: 512 }, idleActions: false, position: [400, 200] };
+  await withCharacter(desktop, big, async (id) => {
+    save(desktop, 'nimbi-full.png', geometry(desktop.env, id));
+  });
+  await withCharacter(desktop, { ...big, viewMode: 'face' }, async (id) => {
+    save(desktop, 'nimbi-face.png', geometry(desktop.env, id));
+  });
+  await withCharacter(desktop, { idleActions: false }, async (id) => {
+    save(desktop, 'desktop.png');
+    const g = geometry(desktop.env, id);
+    const corner = { x: g.x - 180, y: g.y - 80, width: 1280 - (g.x - 180), height: 800 - (g.y - 80) };
+    await openMenuOn(desktop.env, id);
+    save(desktop, 'menu.png', corner);
+    // 동작 → 인사·감정 → 손 흔들기
+    chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
+    await sleep(900);
+    save(desktop, 'wave.png', corner);
+  });
+} finally {
+  desktop.stop();
+}

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and runs every test: core unit tests, page module tests,
-# browser tests of the page and end-to-end tests of the real program under Xvfb.
+# Sets everything up, builds and runs every test: core unit tests (here and, cross-compiled,
+# under Wine), page module tests, browser tests of the page and end-to-end tests of the real
+# program under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -8,6 +9,7 @@ bash tools/build.sh
 
 status=0
 (cd build && ctest --output-on-failure --timeout 120) || status=1
+bash tools/windows/check.sh || status=1
 node --test tests/page/ tests/browser/ || status=1
 # One program per user runs at a time, so the end-to-end files take turns.
 for file in tests/e2e/*.test.mjs; do

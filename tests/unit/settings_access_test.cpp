@@ -1,4 +1,5 @@
 #include "fake_shell.h"
+#include "temp_dir.h"
 #include "settings/settings_access.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 #include <limits>
 #include <system_error>
 #include <thread>
-#include <unistd.h>
 
 namespace lumikin {
 namespace {
@@ -18,14 +18,8 @@ namespace fs = std::filesystem;
 
 class SettingsAccess : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumikin-access-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
-    void TearDown() override { fs::remove_all(root); }
-
-    fs::path root;
+    testing::TempDir dir;
+    const fs::path root = dir.path();
 };
 
 TEST_F(SettingsAccess, ReadingAMissingRecordGivesDefaultsAndAddsNothing) {

@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,14 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 #include <sys/stat.h>
 #include <system_error>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace lumikin {
 namespace {
@@ -256,11 +261,6 @@ std::vector<std::string> names_in(const fs::path& folder) {
 // A folder of its own for each test, removed afterwards.
 class SettingsFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lumikin-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-    }
     void TearDown() override {
         fs::permissions(root, fs::perms::owner_all, fs::perm_options::add);
         for (auto& entry : fs::recursive_directory_iterator(root))
@@ -272,7 +272,8 @@ protected:
         return one("fenn-3", defaults_with([](FennConfig& c) { c.position = Position{5, 6}; }));
     }
 
-    fs::path root;
+    testing::TempDir dir;
+    const fs::path root = dir.path();
 };
 
 TEST_F(SettingsFile, MissingOrUnreadableFileLoadsEmpty) {
@@ -295,6 +296,7 @@ TEST_F(SettingsFile, SaveReplacesALongerFileWhole) {
     EXPECT_EQ(read_file(path), serialize_settings({}));
 }
 
+#ifndef _WIN32
 // Ignores the file-size signal and restores the size limit when done.
 class FileSizeLimit {
 public:
@@ -332,18 +334,31 @@ TEST_F(SettingsFile, AWriteThatStopsPartWayLeavesTheOldFile) {
     EXPECT_EQ(read_file(path), old_text);
     EXPECT_EQ(names_in(root), std::vector<std::string>{"config.json"});
 }
+#endif
 
 struct SaveFailure {
     const char* name;
     std::function<void(const fs::path& folder)> arrange; // the folder holds config.json
     std::string expected_error;
-    bool blocked_for_root = false; // permissions do not stop the superuser
+    bool needs_folder_permissions = false;
 };
+
+void PrintTo(const SaveFailure& failure, std::ostream* out) { *out << failure.name; }
+
+// Folder permissions stop writes only on POSIX systems, and not for the superuser.
+bool folder_permissions_bind() {
+#ifdef _WIN32
+    return false;
+#else
+    return ::geteuid() != 0;
+#endif
+}
 
 class SaveFails : public SettingsFile, public ::testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(SaveFails, WithTheSystemTextAndNoTraces) {
-    if (GetParam().blocked_for_root && ::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    if (GetParam().needs_folder_permissions && !folder_permissions_bind())
+        GTEST_SKIP() << "folder permissions do not bind here";
     fs::path folder = root / "app";
     fs::create_directories(folder);
     write_file(folder / "config.json", "{}");

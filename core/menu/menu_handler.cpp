@@ -34,11 +34,6 @@ std::optional<double> parse_step(std::string_view text, std::span<const double> 
     return listed ? value : std::nullopt;
 }
 
-bool window_open(Host& host, const std::string& label) {
-    const std::vector<std::string> labels = host.shell.window_labels();
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
-}
-
 // Applies and saves the change; hands back the record as stored, for the events that follow.
 FennConfig change_config(Host& host, const std::string& label, const std::function<void(FennConfig&)>& change) {
     FennConfig stored;
@@ -68,7 +63,7 @@ void set_brightness_of_current_model(Host& host, const std::string& label, doubl
 void open_model_dialog(Host& host, const std::string& label) {
     // The answer may come long after; it belongs to the character chosen now, if it is still open.
     host.shell.open_model_dialog([&host, label](std::optional<std::string> path) {
-        if (!path || path->empty() || !window_open(host, label)) return;
+        if (!path || path->empty() || !is_open_character_window(host, label)) return;
         apply_model(host, label, *path);
     });
 }
@@ -158,7 +153,7 @@ void handle_menu_event(Host& host, const std::string& id) {
         target = host.state.menu_target.value;
     }
     // The character may have been closed since its menu opened.
-    if (!target || !window_open(host, *target)) return;
+    if (!target || !is_open_character_window(host, *target)) return;
 
     const size_t colon = id.find(':');
     const std::string_view kind = std::string_view(id).substr(0, colon);

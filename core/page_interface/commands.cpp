@@ -50,12 +50,6 @@ bool has_type(const nlohmann::json& value, ArgType type) {
     return false;
 }
 
-bool is_open_character_window(Host& host, const std::string& label) {
-    if (!is_character_label(label)) return false;
-    const auto labels = host.shell.window_labels();
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
-}
-
 } // namespace
 
 CommandAnswer malformed_argument(const std::string& member) {

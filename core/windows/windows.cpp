@@ -35,6 +35,12 @@ bool label_open(const std::vector<std::string>& labels, const std::string& label
 
 bool is_character_label(const std::string& label) { return label.size() >= 5 && label.starts_with(LABEL_PREFIX); }
 
+bool is_open_character_window(Host& host, const std::string& label) {
+    if (!is_character_label(label)) return false;
+    const auto labels = host.shell.window_labels();
+    return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
 std::string label_for(int n) { return LABEL_PREFIX + std::to_string(n); }
 
 LogicalSize logical_size(const FennConfig& cfg) {

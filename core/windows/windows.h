@@ -11,6 +11,8 @@ inline constexpr const char* LABEL_PREFIX = "fenn-";
 inline constexpr const char* PRODUCT_NAME = "Lumikin";
 
 bool is_character_label(const std::string& label);
+// The label names a character window that is open right now.
+bool is_open_character_window(Host& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
 
 // Client size in logical pixels: a square of the width in face view, else width × height.

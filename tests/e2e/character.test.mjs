@@ -56,11 +56,22 @@ test('"손 흔들기" from the menu raises an arm beside the head', async () => 
   shot('menu.png');
   // 동작 → 인사·감정 → 손 흔들기 (with one character "이 캐릭터 닫기" is disabled and skipped).
   chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
-  await sleep(900);
-  const waving = characterBox(shot('wave.png'), window());
-  const widerBy = (waving.right - waving.left) - (standing.right - standing.left);
-  const higherBy = standing.top - waving.top;
-  assert.ok(widerBy > 10 || higherBy > 10, `no arm raised: ${JSON.stringify({ standing, waving })}`);
+  // The raised hand shows beside the head: the upper part of the figure grows wider.
+  const upper = (box) => ({ x: window().x, y: box.top, width: window().width, height: Math.round((box.bottom - box.top) * 0.4) });
+  const band = (file) => characterBox(file, upper(standing));
+  const still = band(path.join(OUT, 'before-wave.png'));
+  let widest = 0;
+  const end = Date.now() + 2500;
+  for (let i = 0; Date.now() < end; i++) {
+    const file = shot(`wave-${i % 2}.png`);
+    const now = band(file);
+    const wider = now ? (now.right - now.left) - (still.right - still.left) : 0;
+    if (wider > widest) {
+      widest = wider;
+      copyFileSync(file, path.join(OUT, 'wave.png'));
+    }
+  }
+  assert.ok(widest >= 12, `the upper body grew only ${widest} px wider`);
 });
 
 test('a click on the character makes it hop', async () => {
@@ -114,4 +125,12 @@ test('a click on the tray icon opens the menu of the first character', async () 
   shot('tray-menu.png');
   x(desktop.env, 'xdotool', ['key', 'Escape']);
   await waitFor(() => menuWindows(desktop.env).length === 0, { what: 'the menu to close', timeout: 5000 });
+});
+
+test('"종료" ends the program with exit code 0', async () => {
+  await openMenuOn(desktop.env, id);
+  // The last item; Up from no selection wraps round to it.
+  chooseWithKeys(desktop.env, ['Up', 'Return']);
+  assert.deepEqual(await run.exit, { code: 0, signal: null });
+  assert.equal(characterWindows(desktop.env).length, 0);
 });

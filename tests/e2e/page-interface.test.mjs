@@ -69,7 +69,7 @@ test('an event addressed to one character reaches only its page', async () => {
   assert.deepEqual(received.map(Boolean).sort(), [false, true], JSON.stringify(views));
   assert.deepEqual(views.flat(), [{ opacity: 1, hoverReveal: true, mode: 'face' }]);
   const face = await settledGeometry(desktop.env, target);
-  assert.equal(face.width, face.height);
+  assert.deepEqual([face.width, face.height], [288, 288]);
   assert.equal(JSON.parse(readFileSync(home.configFile, 'utf8')).fenns['fenn-1'].viewMode, 'face');
 });
 
@@ -84,4 +84,12 @@ test('the policy blocks an inline script that is not the import map', async () =
   });
   assert.equal(outcome.ran, false);
   assert.match(outcome.directive, /^script-src/);
+});
+
+test('the page cannot navigate away from the application', async () => {
+  const before = await pages[1].evaluate(async () => location.href);
+  await pages[1].evaluate(async () => { location.href = 'https://example.com/'; });
+  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await pages[1].evaluate(async () => location.href), before);
+  assert.equal(before, 'lumikin://app/index.html');
 });

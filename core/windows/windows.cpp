@@ -37,8 +37,7 @@ bool is_character_label(const std::string& label) { return label.size() >= 5 && 
 
 bool is_open_character_window(Host& host, const std::string& label) {
     if (!is_character_label(label)) return false;
-    const auto labels = host.shell.window_labels();
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
+    return label_open(host.shell.window_labels(), label);
 }
 
 std::string label_for(int n) { return LABEL_PREFIX + std::to_string(n); }

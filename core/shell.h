@@ -38,12 +38,15 @@ public:
     virtual Status destroy_window(const std::string& label) = 0;
     virtual std::optional<bool> always_on_top(const std::string& label) = 0;
     virtual Status set_always_on_top(const std::string& label, bool on) = 0;
+    // Back to the top of the topmost windows without taking the focus; not waited for.
+    virtual void raise_topmost(const std::string& label) = 0;
     // Delivered to that window's page only; failures are dropped.
     virtual void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) = 0;
 
     // Desktop.
     virtual std::optional<std::vector<Monitor>> monitors() = 0;
     virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
+    virtual std::optional<std::string> foreground_window_class() = 0;
 
     // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.

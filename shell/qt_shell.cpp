@@ -5,6 +5,7 @@
 #include "menu/character_menu.h"
 #include "menu_popup.h"
 #include "physical_geometry.h"
+#include "stacking.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -32,6 +33,10 @@ CharacterWindow* QtShell::find(const std::string& label) const {
 
 void QtShell::forget(const std::string& label) {
     windows_.erase(label);
+    {
+        std::lock_guard guard(native_lock_);
+        native_ids_.erase(label);
+    }
     // The program ends when its last character window is gone, however it went.
     if (windows_.empty()) qApp->quit();
 }
@@ -41,8 +46,12 @@ Status QtShell::create_window(const WindowSpec& spec) {
         const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
         auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->winId(); // a native window now, so it can be placed before it is shown
+        const WId native = window->winId(); // a native window now, so it can be placed before it is shown
         windows_[spec.label] = window;
+        {
+            std::lock_guard guard(native_lock_);
+            native_ids_[spec.label] = native;
+        }
         connect(window, &QObject::destroyed, this, [this, label = spec.label] { forget(label); });
         return {};
     });
@@ -153,6 +162,15 @@ Status QtShell::set_always_on_top(const std::string& label, bool on) {
     });
 }
 
+void QtShell::raise_topmost(const std::string& label) {
+    std::optional<WId> native;
+    {
+        std::lock_guard guard(native_lock_);
+        if (auto it = native_ids_.find(label); it != native_ids_.end()) native = it->second;
+    }
+    if (native) platform::raise_topmost(*native);
+}
+
 void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
     // Never waits: events come from menu handlers, command threads and background work alike.
     QMetaObject::invokeMethod(this, [this, label, name, payload] {
@@ -175,6 +193,8 @@ std::optional<PointF> QtShell::cursor_position() {
         return std::optional(to_physical(QPointF(pos), QGuiApplication::screenAt(pos)));
     });
 }
+
+std::optional<std::string> QtShell::foreground_window_class() { return platform::foreground_window_class(); }
 
 Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     return on_main_thread([&]() -> Status {

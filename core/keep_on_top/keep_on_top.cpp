@@ -1,9 +1,30 @@
 #include "keep_on_top.h"
 
+#include "../ledges/shell_classes.h"
+#include "../windows/windows.h"
+
+#include <algorithm>
+#include <thread>
+
 namespace lumikin {
 
-// Raising characters above other topmost windows is not built yet; the window manager's
-// always-on-top state alone keeps them in front until then.
-void keep_on_top_loop(Host&) {}
+void keep_on_top_pass(Host& host) {
+    if (host.process.open_menu_count.load() != 0) return;
+    if (auto foreground = host.shell.foreground_window_class(); foreground && is_shell_class(*foreground)) return;
+    std::vector<std::string> labels = host.shell.window_labels();
+    // Byte order: the greatest label is raised last and ends up in front of the others.
+    std::sort(labels.begin(), labels.end());
+    for (const auto& label : labels) {
+        if (!is_character_label(label) || !host.shell.always_on_top(label).value_or(false)) continue;
+        host.shell.raise_topmost(label);
+    }
+}
+
+void keep_on_top_loop(Host& host) {
+    for (;;) {
+        std::this_thread::sleep_for(KEEP_ON_TOP_PERIOD);
+        keep_on_top_pass(host);
+    }
+}
 
 } // namespace lumikin

@@ -73,6 +73,31 @@ function startWindowBehind(left, top) {
   return { exit, kill: () => child.kill() };
 }
 
+test('a window raised over the character goes back behind it within a second', async () => {
+  await withProgram(undefined, async () => {
+    const [id] = await openWindows(1);
+    const g = geometry(desktop.env, id);
+    // Unmanaged like the character, so nothing but the program can put the character back.
+    const at = `+${g.x + 20}+${g.y + 20}`;
+    const other = spawn('xmessage', ['-geometry', at, '-xrm', '*overrideRedirect: true', ' above '],
+                        { env: desktop.env, stdio: 'ignore' });
+    try {
+      // xwininfo lists the root's children from the top of the stack down; the unmanaged
+      // xmessage has no name, so it is known by where it stands.
+      const children = () => x(desktop.env, 'xwininfo', ['-root', '-children']).split('\n');
+      const stackIndex = (window) => children().findIndex((line) => line.trim().startsWith(`${window} `));
+      const client = await waitFor(() => children().find((line) => line.trim().endsWith(`${at}  ${at}`))?.trim().split(' ')[0],
+                                   { what: 'xmessage' });
+      const character = `0x${Number(id).toString(16)}`;
+      x(desktop.env, 'xdotool', ['windowraise', client]);
+      assert.ok(stackIndex(client) < stackIndex(character), 'the other window went to the top');
+      await waitFor(() => stackIndex(character) < stackIndex(client), { what: 'the character back on top', timeout: 1500 });
+    } finally {
+      other.kill();
+    }
+  });
+});
+
 test('config.json with fenn-3 and fenn-1 opens two windows', async () => {
   const config = JSON.stringify({ fenns: { 'fenn-3': { position: [100, 100] }, 'fenn-1': {} } });
   await withProgram(config, async () => {

@@ -32,6 +32,8 @@ public:
     bool monitors_readable = true;
     std::optional<PointF> cursor;
     std::vector<SentEvent> events;
+    std::vector<std::string> raised; // labels, in raising order
+    std::optional<std::string> foreground_class;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
     std::vector<std::pair<std::string, Menu>> popups;
@@ -117,6 +119,7 @@ public:
         w->on_top = on;
         return {};
     }
+    void raise_topmost(const std::string& label) override { raised.push_back(label); }
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override {
         std::lock_guard guard(lock);
         events.push_back({label, name, payload});
@@ -126,6 +129,7 @@ public:
         return monitor_list;
     }
     std::optional<PointF> cursor_position() override { return cursor; }
+    std::optional<std::string> foreground_window_class() override { return foreground_class; }
     Status popup_menu(const std::string& label, const Menu& menu) override {
         popups.emplace_back(label, menu);
         if (while_popup) while_popup();

@@ -78,9 +78,11 @@ describe('framing', () => {
     await withPage({}, async (session) => {
       await loaded(session);
       const full = await drawnArea(session.page);
+      // A resize may report the full view once more; the face view's report is the one after the event.
+      const reported = footRatios(session.host).length;
       await event(session.page, 'view', { mode: 'face' });
-      await loaded(session, 2);
-      const ratio = footRatios(session.host)[1];
+      await loaded(session, reported + 1);
+      const ratio = footRatios(session.host).at(-1);
       assert.ok(ratio >= 0 && ratio < 0.5, `chin ratio ${ratio}`);
       await session.page.waitForTimeout(200);
       const face = await opaqueArea(session.page);

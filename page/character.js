@@ -2,6 +2,7 @@
 // reports the foot ratio to the host after every framing.
 import { VRMUtils } from '@pixiv/three-vrm';
 import { createFaceCam, frameFace, frameFull, updateFaceCamera } from './framing.js';
+import { cutLineY } from './head.js';
 
 export function createCharacter({ stage, fenn, view }) {
   let current = null;
@@ -12,6 +13,8 @@ export function createCharacter({ stage, fenn, view }) {
   function frameCamera(model) {
     const face = isFaceMode(model);
     const ratio = face ? frameFace(stage.camera, model, faceCam) : frameFull(stage.camera, model);
+    // The cut is in place from the first face frame on; the frame loop then moves it with the neck.
+    if (face) stage.cutPlane.constant = -cutLineY(model.head);
     stage.renderer.clippingPlanes = face ? [stage.cutPlane] : [];
     fenn.setFootRatio(ratio).catch(() => {});
   }

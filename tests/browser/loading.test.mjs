@@ -84,12 +84,14 @@ describe('framing', () => {
       await loaded(session, reported + 1);
       const ratio = footRatios(session.host).at(-1);
       assert.ok(ratio >= 0 && ratio < 0.5, `chin ratio ${ratio}`);
-      await session.page.waitForTimeout(200);
-      const face = await opaqueArea(session.page);
       // The cut runs through the neck's centre; the front of the body at that height is nearer the
       // camera and shows a little lower. Without the clip the body would run to the bottom edge.
-      const chinRow = face.height * (1 - ratio);
-      assert.ok(face.bottom < chinRow + face.height * 0.03, `drawn down to ${face.bottom}, chin at ${chinRow}`);
+      // The face camera eases onto the face, which takes more frames on a slow machine.
+      const clipped = (area) => area && area.bottom < area.height * (1 - ratio) + area.height * 0.03;
+      const face = await until(async () => {
+        const area = await opaqueArea(session.page);
+        return clipped(area) && area;
+      }, { what: 'the body clipped below the chin' });
       assert.ok(face.top > 0, 'the top of the head is inside the window');
       assert.ok(face.bottom - face.top > 2 * (full.bottom - full.top) * 0.3, 'the head fills the window');
     });

@@ -66,100 +66,73 @@ std::vector<std::string> QtShell::window_labels() {
     });
 }
 
-std::optional<Rect> QtShell::window_rect(const std::string& label) {
-    return on_main_thread([&]() -> std::optional<Rect> {
+template <class F>
+auto QtShell::query(const std::string& label, F&& read) -> std::optional<std::invoke_result_t<F, CharacterWindow&>> {
+    return on_main_thread([&]() -> std::optional<std::invoke_result_t<F, CharacterWindow&>> {
         auto* w = find(label);
         if (!w) return std::nullopt;
-        return to_physical(w->frameGeometry(), w->screen());
+        return read(*w);
     });
 }
 
-std::optional<SizeI> QtShell::client_size(const std::string& label) {
-    return on_main_thread([&]() -> std::optional<SizeI> {
+template <class F>
+Status QtShell::act(const std::string& label, F&& change) {
+    return on_main_thread([&]() -> Status {
         auto* w = find(label);
-        if (!w) return std::nullopt;
-        const Rect r = to_physical(w->geometry(), w->screen());
+        if (!w) return NO_WINDOW;
+        change(*w);
+        return {};
+    });
+}
+
+std::optional<Rect> QtShell::window_rect(const std::string& label) {
+    return query(label, [](CharacterWindow& w) { return to_physical(w.frameGeometry(), w.screen()); });
+}
+
+std::optional<SizeI> QtShell::client_size(const std::string& label) {
+    return query(label, [](CharacterWindow& w) {
+        const Rect r = to_physical(w.geometry(), w.screen());
         return SizeI{r.width, r.height};
     });
 }
 
 std::optional<double> QtShell::scale_factor(const std::string& label) {
-    return on_main_thread([&]() -> std::optional<double> {
-        auto* w = find(label);
-        if (!w || !w->screen()) return std::nullopt;
-        return w->screen()->devicePixelRatio();
-    });
+    return query(label, [](CharacterWindow& w) { return w.screen()->devicePixelRatio(); });
 }
 
 std::optional<Rect> QtShell::work_area(const std::string& label) {
-    return on_main_thread([&]() -> std::optional<Rect> {
-        auto* w = find(label);
-        if (!w || !w->screen()) return std::nullopt;
-        return to_physical(w->screen()->availableGeometry(), w->screen());
-    });
+    return query(label, [](CharacterWindow& w) { return to_physical(w.screen()->availableGeometry(), w.screen()); });
 }
 
 Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        w->move(to_logical(x, y, screen_at_physical(x, y)));
-        return {};
-    });
+    return act(label, [&](CharacterWindow& w) { w.move(to_logical(x, y, screen_at_physical(x, y))); });
 }
 
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        const double dpr = w->screen() ? w->screen()->devicePixelRatio() : 1.0;
-        w->setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
-        return {};
+    return act(label, [&](CharacterWindow& w) {
+        const double dpr = w.screen()->devicePixelRatio();
+        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
     });
 }
 
 Status QtShell::set_ignore_mouse(const std::string& label, bool ignore) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        w->set_click_through(ignore);
-        return {};
-    });
+    return act(label, [&](CharacterWindow& w) { w.set_click_through(ignore); });
 }
 
 Status QtShell::show_window(const std::string& label) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        w->show();
-        return {};
-    });
+    return act(label, [](CharacterWindow& w) { w.show(); });
 }
 
 Status QtShell::destroy_window(const std::string& label) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        delete w;
-        return {};
-    });
+    return act(label, [](CharacterWindow& w) { delete &w; });
 }
 
 std::optional<bool> QtShell::always_on_top(const std::string& label) {
-    return on_main_thread([&]() -> std::optional<bool> {
-        auto* w = find(label);
-        if (!w) return std::nullopt;
-        return w->always_on_top();
-    });
+    return query(label, [](CharacterWindow& w) { return w.always_on_top(); });
 }
 
 Status QtShell::set_always_on_top(const std::string& label, bool on) {
-    return on_main_thread([&]() -> Status {
-        auto* w = find(label);
-        if (!w) return NO_WINDOW;
-        w->set_always_on_top(on);
-        return {};
-    });
+    return act(label, [&](CharacterWindow& w) { w.set_always_on_top(on); });
 }
 
 void QtShell::raise_topmost(const std::string& label) {

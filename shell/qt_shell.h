@@ -47,6 +47,11 @@ public:
 
 private:
     CharacterWindow* find(const std::string& label) const; // main thread only
+    // Reads from, or changes, the labelled window on the main thread.
+    template <class F>
+    auto query(const std::string& label, F&& read) -> std::optional<std::invoke_result_t<F, CharacterWindow&>>;
+    template <class F>
+    Status act(const std::string& label, F&& change);
     void forget(const std::string& label);
 
     Host* host_ = nullptr;

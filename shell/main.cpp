@@ -13,6 +13,7 @@
 #include <QLoggingCategory>
 
 #include <cstdio>
+#include <cstdlib>
 
 using namespace lumikin;
 
@@ -47,5 +48,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "앱을 시작할 수 없습니다: %s\n", setup.error().c_str());
         return 0;
     }
-    return QApplication::exec();
+    const int code = QApplication::exec();
+    // The background threads and the command pool hold the host for the life of the process,
+    // and every change was saved when it was made: end here rather than unwind under them.
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

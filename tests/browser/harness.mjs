@@ -29,15 +29,15 @@ export function builtinModel() {
 }
 
 // A fake host with the given read_file contents (the built-in model included by default), a
-// page of the given size on it, and a helper to wait for a recorded command.
-export async function openPage(browser, { files = {}, viewport = { width: 300, height: 400 }, setup, touch = false } = {}) {
+// page of the given size and pixel ratio on it, and a helper to wait for a recorded command.
+export async function openPage(browser, { files = {}, viewport = { width: 300, height: 400 }, setup, touch = false, scale = 1 } = {}) {
   const map = new Map(Object.entries({ [BUILTIN]: builtinModel(), ...files }));
   const host = await startFakeHost(map);
   // What the host answers to the cursor poll: outside the window until a test moves it.
   const cursor = { x: -10, y: -10, w: viewport.width, h: viewport.height };
   host.handle('cursor', () => json(cursor));
   setup?.(host);
-  const context = await browser.newContext({ viewport, hasTouch: touch, deviceScaleFactor: 1 });
+  const context = await browser.newContext({ viewport, hasTouch: touch, deviceScaleFactor: scale });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
@@ -64,7 +64,7 @@ export const footRatios = (host) => host.callsOf('set_foot_ratio').map((c) => c.
 export const message = (page) => page.textContent('#msg');
 
 // The drawn frame's opaque pixels (alpha > 10): their bounding box in CSS pixels from the top
-// left, and a point well inside the body (the most opaque pixel nearest the box's centre column).
+// left, and two points well inside the body (`inner` mid-body, `low` in the legs).
 export function opaqueArea(page) {
   return page.evaluate(async () => {
     // Read a frame drawn after this call, not one left over from before the last change.
@@ -89,12 +89,20 @@ export function opaqueArea(page) {
     if (bottom < 0) return null;
     const r = renderer.getPixelRatio();
     const midCol = Math.round((left + right) / 2);
-    const midRow = Math.round(top + (bottom - top) * 0.55);
-    let inner = null;
-    for (let d = 0; d < w && !inner; d++) {
-      for (const col of [midCol - d, midCol + d]) if (alpha(col, midRow) === 255) inner = { x: col / r, y: midRow / r };
-    }
-    return { top: top / r, bottom: bottom / r, left: left / r, right: right / r, height: h / r, inner };
+    // The fully opaque pixel nearest the centre column, at this fraction of the body from its top.
+    const pointAt = (fraction) => {
+      const row = Math.round(top + (bottom - top) * fraction);
+      for (let d = 0; d < w; d++) {
+        for (const col of [midCol - d, midCol + d]) if (alpha(col, row) === 255) return { x: col / r, y: row / r };
+      }
+      return null;
+    };
+    return {
+      top: top / r, bottom: bottom / r, left: left / r, right: right / r, height: h / r,
+      inner: pointAt(0.55),
+      // Low in the legs: mirrored top to bottom, this point lies above the head.
+      low: pointAt(0.9),
+    };
   });
 }
 

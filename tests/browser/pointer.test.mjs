@@ -16,7 +16,7 @@ async function withCharacter(options, body) {
     await until(() => footRatios(session.host).length > 0, { what: 'the model' });
     await session.page.waitForTimeout(100);
     const area = await drawnArea(session.page);
-    await body({ ...session, at: area.inner });
+    await body({ ...session, at: area.inner, area });
     assert.deepEqual(session.errors, []);
   } finally {
     await session.close();
@@ -93,7 +93,7 @@ describe('click-through', () => {
     await until(() => host.callsOf('cursor').length >= from + count, { what: `${count} cursor polls` });
   };
 
-  test('the cursor poll keeps a transparent pixel click-through and takes the mouse over the character once', async () => {
+  test('the cursor poll keeps a transparent pixel click-through', async () => {
     await withCharacter({}, async ({ host, cursor }) => {
       Object.assign(cursor, { x: 3, y: 3 });
       await polls(host, 5);
@@ -101,11 +101,19 @@ describe('click-through', () => {
     });
   });
 
-  for (const opacity of [1, 0.3]) {
-    test(`at opacity ${opacity} the poll over the character switches click-through off exactly once`, async () => {
-      await withCharacter({}, async ({ host, page, cursor, at }) => {
+  // `low` lies in the legs, so a hit test that missed the buffer's bottom-up rows or the pixel
+  // ratio would read a transparent pixel there.
+  const overCharacter = [
+    { opacity: 1, scale: 1, spot: 'inner' },
+    { opacity: 0.3, scale: 1, spot: 'inner' },
+    { opacity: 1, scale: 1, spot: 'low' },
+    { opacity: 1, scale: 2, spot: 'low' },
+  ];
+  for (const { opacity, scale, spot } of overCharacter) {
+    test(`at opacity ${opacity} and pixel ratio ${scale} the poll over the character (${spot}) switches click-through off exactly once`, async () => {
+      await withCharacter({ scale }, async ({ host, page, cursor, area }) => {
         await event(page, 'view', { opacity, hoverReveal: false, mode: 'full' });
-        Object.assign(cursor, at);
+        Object.assign(cursor, area[spot]);
         await polls(host, 8);
         assert.deepEqual(ignoreCalls(host), [false]);
         Object.assign(cursor, { x: 3, y: 3 });

@@ -48,19 +48,42 @@ describe('mouse', () => {
     });
   }
 
-  test('a right click during a drag ends the drag before it opens the menu', async () => {
-    await withCharacter({}, async ({ host, page, at }) => {
-      await page.mouse.move(at.x, at.y);
-      await page.mouse.down();
-      await page.mouse.move(at.x + 20, at.y + 5, { steps: 3 });
-      await page.mouse.down({ button: 'right' });
-      await until(() => host.callsOf('open_menu').length === 1, { what: 'the menu' });
-      const calls = gestureCalls(host);
-      assert.deepEqual(calls.slice(0, 2), ['drag_start', 'drag_move']);
-      assert.deepEqual(calls.slice(-2), ['drag_end', 'open_menu']);
-      assert.equal((await debugState(page)).press, null);
+  // How a drag can end without a left-button release the page sees. `end` answers the
+  // click-through state read in the same turn, before a cursor poll can decide again.
+  const dispatch = (page, kind, type, init = {}) =>
+    page.evaluate(([k, ty, i]) => {
+      window.dispatchEvent(new window[k](ty, i));
+      return window.__lumikinDebug.state.ignoring;
+    }, [kind, type, init]);
+  const corner = { clientX: 3, clientY: 3, screenX: 3, screenY: 3, buttons: 0 };
+  const dragEnds = [
+    { name: 'a right click ends the drag before it opens the menu', tail: ['drag_end', 'open_menu'], ignoring: null,
+      end: async (page) => {
+        await page.mouse.down({ button: 'right' });
+        return null;
+      } },
+    { name: 'a mouse move without the left button (a missed release) ends the drag', tail: ['drag_end'], ignoring: true,
+      end: (page) => dispatch(page, 'MouseEvent', 'mousemove', corner) },
+    { name: 'focus loss ends the drag and makes the window click-through', tail: ['drag_end'], ignoring: true,
+      end: (page) => dispatch(page, 'Event', 'blur') },
+  ];
+  for (const { name, end, tail, ignoring } of dragEnds) {
+    test(name, async () => {
+      await withCharacter({}, async ({ host, page, at }) => {
+        await page.mouse.move(at.x, at.y);
+        await page.mouse.down();
+        await page.mouse.move(at.x + 20, at.y + 5, { steps: 3 });
+        const ignoringAfter = await end(page);
+        await until(() => gestureCalls(host).at(-1) === tail.at(-1), { what: tail.at(-1) });
+        const calls = gestureCalls(host);
+        assert.deepEqual(calls.slice(0, 2), ['drag_start', 'drag_move']);
+        assert.deepEqual(calls.slice(-tail.length), tail);
+        assert.equal(calls.filter((n) => n === 'drag_end').length, 1);
+        assert.equal((await debugState(page)).press, null);
+        assert.equal(ignoringAfter, ignoring);
+      });
     });
-  });
+  }
 });
 
 describe('touch', () => {

@@ -76,11 +76,24 @@ test('an action is applied with its progress until it ends', () => {
   assert.equal(player.state.action, null);
 });
 
+test('a drag or walk drops the running action and leaves the idle countdown where it was', () => {
+  let r = 0.5;
+  const { player } = setup({ random: () => r });
+  player.playAction('hop');
+  player.state.nextActionIn = 2;
+  r = 0;
+  player.clearAction();
+  assert.equal(player.state.action, null);
+  assert.equal(player.state.nextActionIn, 2);
+  player.clearAction({ freshGap: true });
+  assert.equal(player.state.nextActionIn, 5);
+});
+
 test('a model swap drops the running action; the showcase goes on after its gap', () => {
   const { player, messages, run } = setup();
   player.playAction('all');
   run(0.5);
-  player.clearAction();
+  player.clearAction({ freshGap: true });
   assert.equal(player.state.action, null);
   run(0.5);
   assert.deepEqual(messages, ['1/3 · 에이']);

@@ -39,7 +39,7 @@ class DecimalCommaLocale {
 public:
     DecimalCommaLocale() {
 #ifdef _WIN32
-        std::setlocale(LC_NUMERIC, "de-DE");
+        std::setlocale(LC_NUMERIC, "German_Germany.1252");
 #else
         if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return;
         const std::string source = dir_.file(

@@ -10,7 +10,7 @@ struct Rect {
     bool contains(int32_t px, int32_t py) const {
         return int64_t(x) <= px && px < int64_t(x) + width && int64_t(y) <= py && py < int64_t(y) + height;
     }
-    int32_t bottom() const { return int32_t(int64_t(y) + height); }
+    int32_t bottom() const;
     bool operator==(const Rect&) const = default;
 };
 struct SizeI { int32_t width = 0, height = 0; bool operator==(const SizeI&) const = default; };
@@ -28,5 +28,7 @@ int32_t round_i32(double v);
 inline int32_t saturate_i32(int64_t v) {
     return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
 }
+
+inline int32_t Rect::bottom() const { return saturate_i32(int64_t(y) + height); }
 
 } // namespace lumikin

@@ -17,6 +17,7 @@ export function createActionPlayer({ actions, pickRandom, showMessage, random = 
   const state = { action: null, lastAction: null, nextActionIn: nextGap(), idleActions: true, showcase: null };
 
   function startAction(key) {
+    if (!Object.hasOwn(actions, key)) return;
     state.action = { key, t: 0 };
     state.lastAction = key;
   }
@@ -50,10 +51,11 @@ export function createActionPlayer({ actions, pickRandom, showMessage, random = 
     startAction(key);
   }
 
-  // Drops the running action (a model swap, a drag or a walk takes over) and draws a fresh gap.
-  function clearAction() {
+  // Drops the running action when a drag or a walk takes over; the idle countdown goes on.
+  // A new model starts its idle life over with a fresh gap.
+  function clearAction({ freshGap = false } = {}) {
     state.action = null;
-    state.nextActionIn = nextGap();
+    if (freshGap) state.nextActionIn = nextGap();
   }
 
   function setIdleActions(on) {

@@ -38,7 +38,7 @@ const loadModel = createModelLoader({
   showMessage,
   swapIn(model, brightness) {
     character.swapIn(model, brightness);
-    player.clearAction();
+    player.clearAction({ freshGap: true });
     showMessage('');
   },
 });

@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QLocalSocket>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace lumikin {
 namespace {

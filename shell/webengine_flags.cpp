@@ -5,7 +5,9 @@
 #include <QOpenGLFunctions>
 #include <QString>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace lumikin {
 namespace {

@@ -1,6 +1,6 @@
 #include "gallery.h"
 
-#include <cstdio>
+#include <charconv>
 #include <set>
 #include <vector>
 
@@ -18,10 +18,12 @@ std::optional<std::string> model_source(const std::string& id) {
 
 bool is_downloaded(const GalleryModel& model) { return model.id == BUILTIN_GALLERY_ID; }
 
+// to_chars, unlike printf, ignores the C locale, which Qt sets from the user's settings on
+// Unix: a German locale must not turn 11.8 into 11,8.
 std::string download_size_text(uint64_t bytes) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.1f", double(bytes) / 1048576.0);
-    return text;
+    auto end = std::to_chars(text, text + sizeof text, double(bytes) / 1048576.0, std::chars_format::fixed, 1).ptr;
+    return std::string(text, end);
 }
 
 MenuItem entry_item(const GalleryModel& model, const std::optional<std::string>& current,

@@ -75,3 +75,41 @@ test('an action is applied with its progress until it ends', () => {
   assert.deepEqual(applied.map(([, p]) => p), [0.25, 0.5, 0.75]);
   assert.equal(player.state.action, null);
 });
+
+test('a drag or walk drops the running action and leaves the idle countdown where it was', () => {
+  let r = 0.5;
+  const { player } = setup({ random: () => r });
+  player.playAction('hop');
+  player.state.nextActionIn = 2;
+  r = 0;
+  player.clearAction();
+  assert.equal(player.state.action, null);
+  assert.equal(player.state.nextActionIn, 2);
+  player.clearAction({ freshGap: true });
+  assert.equal(player.state.nextActionIn, 5);
+});
+
+test('a model swap drops the running action; the showcase goes on after its gap', () => {
+  const { player, messages, run } = setup();
+  player.playAction('all');
+  run(0.5);
+  player.clearAction({ freshGap: true });
+  assert.equal(player.state.action, null);
+  run(0.5);
+  assert.deepEqual(messages, ['1/3 · 에이']);
+  run(0.125);
+  assert.deepEqual(messages, ['1/3 · 에이', '2/3 · 비']);
+});
+
+test('switching idle actions on or off draws a fresh gap of 5 to 10 s', () => {
+  let r = 0;
+  const { player } = setup({ random: () => r });
+  // [switch, random, gap]
+  for (const [on, random, gap] of [[false, 0.5, 7.5], [true, 0, 5], [true, 0.9, 9.5]]) {
+    player.state.nextActionIn = 1;
+    r = random;
+    player.setIdleActions(on);
+    assert.equal(player.state.idleActions, on);
+    assert.ok(Math.abs(player.state.nextActionIn - gap) < 1e-9, `${on} ${random}: ${player.state.nextActionIn}`);
+  }
+});

@@ -212,6 +212,31 @@ test("wave at full strength raises the right arm, swings the forearm and smiles"
   assert.equal(expr.happy, 0.8);
 });
 
+test("actions move the body the way the bones' directions say", () => {
+  // [action, seconds in, bone or "lift", axis, sign]: forward bends and raised arms and legs.
+  const X = 0, Z = 2;
+  const cases = [
+    ["bow", 1.1, "spine", X, +1],            // bends forward
+    ["sad", 1.5, "head", X, +1],             // hangs the head
+    ["lookUp", 1.5, "head", X, -1],          // looks up
+    ["wave", 1.3, "rightUpperArm", Z, -1],   // right arm up
+    ["point", 1.2, "leftUpperArm", Z, +1],   // left arm up
+    ["stretch", 1.7, "leftUpperArm", Z, +1],
+    ["stretch", 1.7, "rightUpperArm", Z, -1],
+    ["march", Math.PI / 14 + 6 * Math.PI / 7, "leftUpperLeg", X, -1],  // left leg lifted forward
+    ["march", Math.PI / 14 + 6 * Math.PI / 7, "leftLowerLeg", X, +1],  // its knee bent
+    ["squat", Math.PI / 7, "rightUpperLeg", X, -1],
+    ["squat", Math.PI / 7, "rightLowerLeg", X, +1],
+    ["squat", Math.PI / 7, "lift", X, -1],   // goes down
+    ["bigJump", 0.88, "lift", X, +1],        // in the air
+  ];
+  for (const [key, t, part, axis, sign] of cases) {
+    const rec = sample(key, t / ACTIONS[key].duration, t);
+    const value = part === "lift" ? rec.lift : rec.rot[part]?.[axis] ?? 0;
+    assert.ok(Math.sign(value) === sign && Math.abs(value) > 0.01, `${key} ${part}[${axis}] at ${t}: ${value}`);
+  }
+});
+
 test("shared curves", () => {
   const cases = [
     ["smooth below a", smooth(0.2, 0.4, 0.1), 0],

@@ -30,7 +30,9 @@ TEST(Placement, FeetRestOnTheSurfaceAtTheFootOffset) {
         EXPECT_EQ(feet_y(c.stand, c.h, c.f), c.surface);
         EXPECT_EQ(floor_y(Rect{0, c.surface - 500, 1920, 500}, c.h, c.f), c.stand);
     }
-    EXPECT_EQ(stand_y(INT32_MIN + 10, 400, 0), INT32_MIN); // saturates instead of wrapping
+    // Saturates instead of wrapping, also for a work area whose bottom lies beyond the range.
+    EXPECT_EQ(stand_y(INT32_MIN + 10, 400, 0), INT32_MIN);
+    EXPECT_EQ(floor_y(Rect{0, INT32_MAX - 100, 1920, 500}, 400, 0), INT32_MAX - 400);
 }
 
 struct DraggingTest : ::testing::Test {

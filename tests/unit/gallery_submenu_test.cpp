@@ -1,7 +1,12 @@
 #include "fake_shell.h"
 #include "gallery/gallery.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
 
 namespace lumikin {
 namespace {
@@ -26,6 +31,41 @@ TEST(GallerySubmenu, LabelsEachEntryByItsState) {
         EXPECT_EQ(gallery.children[0].enabled, c.nimbi_enabled);
         EXPECT_TRUE(gallery.children[1].enabled);
     }
+}
+
+// Gives the C library a decimal comma, as a German user's locale does under Qt, and goes back to
+// "C" afterwards. Where no such locale is installed, builds one that defines only the numbers.
+class DecimalCommaLocale {
+public:
+    DecimalCommaLocale() {
+#ifdef _WIN32
+        std::setlocale(LC_NUMERIC, "German_Germany.1252");
+#else
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) return;
+        const std::string source = dir_.file(
+            "comma.src", "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"\"\ngrouping -1\nEND LC_NUMERIC\n");
+        const std::string compiled = (dir_.path() / "comma").string();
+        // -c writes the locale although the other categories are missing.
+        const std::string command = "localedef -c -i '" + source + "' -f UTF-8 '" + compiled + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) == -1) return;
+        ::setenv("LOCPATH", dir_.path().c_str(), 1);
+        std::setlocale(LC_NUMERIC, "comma");
+        ::unsetenv("LOCPATH");
+#endif
+    }
+    ~DecimalCommaLocale() { std::setlocale(LC_NUMERIC, "C"); }
+    bool active() const { return std::string(std::localeconv()->decimal_point) == ","; }
+
+private:
+    testing::TempDir dir_;
+};
+
+TEST(GallerySubmenu, DownloadSizesKeepTheirPointUnderAnyLocale) {
+    testing::TestHost t;
+    t.state.catalogue.value = {{"rin", "린", 12345678}};
+    DecimalCommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be had here";
+    EXPECT_EQ(build_gallery_submenu(t.host, std::nullopt).children.at(0).label, "린 (받기 11.8MB)");
 }
 
 } // namespace

@@ -38,6 +38,8 @@ export async function startDesktop({ tray = false } = {}) {
     return child;
   };
   const stop = () => { for (const child of [...children].reverse()) child.kill("SIGTERM"); };
+  // Whatever ends the test process, the X server and its clients go with it.
+  process.once('exit', stop);
   try {
     start('Xvfb', [display, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp']);
     await waitFor(() => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`), { what: 'Xvfb' });
@@ -152,6 +154,9 @@ export function startProgram(desktop, home, args = []) {
   const env = { ...desktop.env, HOME: home.home, XDG_CONFIG_HOME: path.join(home.home, 'config'),
                 XDG_DATA_HOME: path.join(home.home, 'data'), LUMIKIN_PAGE_CONSOLE: '1' };
   const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const kill = () => child.kill('SIGTERM');
+  process.once('exit', kill);
+  child.once('exit', () => process.off('exit', kill));
   const run = { child, stderr: '', exited: null };
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (chunk) => { run.stderr += chunk; });

@@ -73,6 +73,7 @@ export function workArea(env) {
 }
 
 const windowType = (env, id) => x(env, 'xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']);
+const isTopLevel = (env, id) => /Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id]));
 
 // Character windows are the program's utility windows; its menus are plain popups.
 export function characterWindows(env) {
@@ -81,13 +82,12 @@ export function characterWindows(env) {
 
 // Menus are top-level popups; the tray icon is a program window too, but lives inside the tray.
 export function menuWindows(env) {
-  return programWindows(env).filter((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY') &&
-                                            /Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id])));
+  return programWindows(env).filter((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY') && isTopLevel(env, id));
 }
 
 // The program's window embedded in the system tray.
 export function trayIcon(env) {
-  return programWindows(env).find((id) => !/Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id])));
+  return programWindows(env).find((id) => !isTopLevel(env, id));
 }
 
 function programWindows(env) {

@@ -48,8 +48,11 @@ std::vector<std::string> checked_ids(const MenuItem& sub) {
     return ids;
 }
 
-std::vector<std::pair<std::string, std::string>> ids_and_labels(const MenuItem& sub) {
-    std::vector<std::pair<std::string, std::string>> out;
+// (id, label) of each child; separators give two empty texts.
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+Rows ids_and_labels(const MenuItem& sub) {
+    Rows out;
     for (const MenuItem& i : sub.children) out.emplace_back(i.id, i.label);
     return out;
 }
@@ -138,7 +141,6 @@ TEST(CharacterMenu, CheckMarksShowTheStoredState) {
 TEST(CharacterMenu, ValueSubmenusListTheirTablesWithIdsAndLabels) {
     auto t = host_with(1);
     const Menu menu = menu_of(*t);
-    using Rows = std::vector<std::pair<std::string, std::string>>;
     EXPECT_EQ(ids_and_labels(submenu(menu, "투명도")),
               (Rows{{"opa:1", "불투명 (기본)"}, {"opa:0.9", "90% 보이기"}, {"opa:0.8", "80% 보이기"},
                     {"opa:0.7", "70% 보이기"}, {"opa:0.6", "60% 보이기"}, {"opa:0.5", "50% 보이기"},
@@ -174,10 +176,10 @@ TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
     const MenuItem& a = actions.children[2];
     const MenuItem& b = actions.children[3];
     EXPECT_EQ(a.label, "A (2)");
-    EXPECT_EQ(ids_and_labels(a), (std::vector<std::pair<std::string, std::string>>{
+    EXPECT_EQ(ids_and_labels(a), (Rows{
                                      {"act:wave", "손 흔들기"}, {"act:bow", "인사"}}));
     EXPECT_EQ(b.label, "B (1)");
-    EXPECT_EQ(ids_and_labels(b), (std::vector<std::pair<std::string, std::string>>{{"act:jump", "점프"}}));
+    EXPECT_EQ(ids_and_labels(b), (Rows{{"act:jump", "점프"}}));
 }
 
 TEST(CharacterMenu, TopAndAutostartReflectTheDesktopAndFailedQueries) {

@@ -1,6 +1,7 @@
 #include "placement.h"
 
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <cstdlib>
 

@@ -3,6 +3,7 @@
 
 #include "../settings/settings_access.h"
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <filesystem>
 #include <fstream>
@@ -55,10 +56,7 @@ CommandAnswer get_model_command(Host& host, const std::string& label, const nloh
     // The stored path stays, so a model file that comes back is used again.
     const std::string path = cfg.model_path && is_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
     allow_reading(host.state, {path});
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        runtime_for(host.state.runtime.value, label).model_path = path;
-    }
+    set_model_path(host.state, label, path);
     return CommandAnswer::value(path);
 }
 

@@ -3,6 +3,7 @@
 #include "../dragging/dragging.h"
 #include "../ledges/placement.h"
 #include "../settings/settings_access.h"
+#include "fenn_runtime.h"
 
 namespace lumikin {
 

@@ -1,4 +1,5 @@
 #include "windows.h"
+#include "fenn_runtime.h"
 
 #include "../settings/settings_access.h"
 
@@ -92,10 +93,7 @@ Status add_character(Host& host, const std::string& source_label) {
 Status close_character(Host& host, const std::string& label) {
     if (count_character_windows(host) <= 1) return {};
     remove_config(host, label);
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        host.state.runtime.value.erase(label);
-    }
+    forget_runtime(host.state, label);
     return host.shell.destroy_window(label);
 }
 

@@ -26,11 +26,6 @@ Status close_character(Host& host, const std::string& label);
 void apply_window_size(Host& host, const std::string& label);
 void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
 
-// The label's runtime record, created with defaults when missing; call with the runtime lock held.
-FennRuntime& runtime_for(std::map<std::string, FennRuntime>& runtime, const std::string& label);
-// The label's foot ratio (0 before the page reports one); takes the runtime lock.
-double foot_ratio_of(HostState& state, const std::string& label);
-
 // The window's scale factor when the shell reads a usable one (finite and above 0).
 std::optional<double> scale_of(Host& host, const std::string& label);
 double scale_or_one(Host& host, const std::string& label);

@@ -8,8 +8,9 @@
 namespace lumikin {
 
 // Writes `contents` to a temporary file beside `path`, flushes it to the disk and renames it
-// over `path`. On failure `path` is untouched, the temporary file is gone and the failure
-// text is the system's error text.
+// over `path`. When `path` is a symbolic link, the file it links to is replaced instead and the
+// link stays. The file keeps its permission bits. On failure the file is untouched, the
+// temporary file is gone and the failure text is the system's error text.
 Status replace_file_durably(const std::filesystem::path& path, const std::string& contents);
 
 } // namespace lumikin

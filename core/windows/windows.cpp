@@ -34,7 +34,17 @@ bool label_open(const std::vector<std::string>& labels, const std::string& label
 
 } // namespace
 
-bool is_character_label(const std::string& label) { return label.size() >= 5 && label.starts_with(LABEL_PREFIX); }
+bool is_character_label(std::string_view label) {
+    if (!label.starts_with(LABEL_PREFIX)) return false;
+    const std::string_view number = label.substr(std::string_view(LABEL_PREFIX).size());
+    return !number.empty() && number.front() != '0' &&
+           std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool by_character_number(const std::string& a, const std::string& b) {
+    // Numbers without leading zeros compare as their lengths, then their digits.
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
 
 bool is_open_character_window(Host& host, const std::string& label) {
     if (!is_character_label(label)) return false;

@@ -3,6 +3,7 @@
 #include "../host.h"
 
 #include <optional>
+#include <string_view>
 
 namespace lumikin {
 
@@ -16,7 +17,10 @@ inline constexpr double BESIDE_GAP_LOGICAL = 10;
 // The primary work area when no monitor holds the desktop's origin.
 inline constexpr Rect FALLBACK_WORK_AREA{0, 0, 1280, 720};
 
-bool is_character_label(const std::string& label);
+// "fenn-" and a positive decimal number without leading zeros.
+bool is_character_label(std::string_view label);
+// Orders character labels by their number.
+bool by_character_number(const std::string& a, const std::string& b);
 // The label names a character window that is open right now.
 bool is_open_character_window(Host& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"

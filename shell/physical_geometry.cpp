@@ -3,7 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
 
 namespace lumikin {
 
@@ -24,7 +23,7 @@ PointF to_physical(const QPointF& logical, const QScreen* screen) {
 QPoint to_logical(int32_t x, int32_t y, const QScreen* screen) {
     const double dpr = screen ? screen->devicePixelRatio() : 1.0;
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    return {int(std::lround(origin.x() + (x - origin.x()) / dpr)), int(std::lround(origin.y() + (y - origin.y()) / dpr))};
+    return {round_i32(origin.x() + (double(x) - origin.x()) / dpr), round_i32(origin.y() + (double(y) - origin.y()) / dpr)};
 }
 
 QScreen* screen_at_physical(int32_t x, int32_t y) {

@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 namespace lumikin {
@@ -43,7 +42,7 @@ void QtShell::forget(const std::string& label) {
 
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
-        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
+        const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         const WId native = window->winId(); // a native window now, so it can be placed before it is shown
@@ -111,7 +110,7 @@ Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
     return act(label, [&](CharacterWindow& w) {
         const double dpr = w.screen()->devicePixelRatio();
-        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        w.setFixedSize(round_i32(width / dpr), round_i32(height / dpr));
     });
 }
 

@@ -8,7 +8,7 @@
 namespace lumikin {
 
 void apply_window_size(Host& host, const std::string& label) {
-    const LogicalSize size = logical_size(config_for(host.state, label));
+    const LogicalSize size = logical_size(host, config_for(host.state, label));
     const auto r = host.shell.window_rect(label);
     const auto s = scale_of(host, label);
     if (!r || !s) return;

@@ -25,9 +25,19 @@ bool by_character_number(const std::string& a, const std::string& b);
 bool is_open_character_window(Host& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
 
+// The smallest side a character window is given, logical pixels.
+inline constexpr double MIN_WINDOW_LOGICAL = 64;
+
 // Client size in logical pixels: a square of the width in face view, else width × height.
-struct LogicalSize { double width = 0, height = 0; };
-LogicalSize logical_size(const FennConfig& cfg);
+// The stored size may be anything a file can hold; each side is used clamped from
+// MIN_WINDOW_LOGICAL up to the largest monitor's side (the fallback work area's without
+// monitors), so every window can be shown. The stored value stays as it is.
+struct LogicalSize {
+    double width = 0, height = 0;
+    bool operator==(const LogicalSize&) const = default;
+};
+LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& monitors);
+LogicalSize logical_size(Host& host, const FennConfig& cfg); // against the shell's monitors
 
 Status open_character_window(Host& host, const std::string& label);
 int count_character_windows(Host& host);

@@ -43,7 +43,11 @@ Status open_character_window(Host& host, const std::string& label);
 int count_character_windows(Host& host);
 Status add_character(Host& host, const std::string& source_label);
 Status close_character(Host& host, const std::string& label);
+// Resizes to the configured size, keeping the horizontal centre and the feet line.
 void apply_window_size(Host& host, const std::string& label);
+// The page framed the character anew (another view or model): the feet move within the window,
+// so the window moves to keep them on the line they stood on.
+void keep_feet_on_reframe(Host& host, const std::string& label, double old_ratio, double new_ratio);
 void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
 
 // The window's scale factor when the shell reads a usable one (finite and above 0).

@@ -213,15 +213,19 @@ TEST_F(CommandsTest, TheFirstAcceptedFootRatioSnapsTheWindowOnceOntoTheFloor) {
         double ratio;
         double stored;
         int32_t y;
+        std::optional<int32_t> lift_to{}; // the window is moved there before the report
     };
     const Step steps[] = {
         {0.6, 0, 660},   // above 0.5: ignored
         {-0.1, 0, 660},  // negative: ignored
         {0.1, 0.1, 680}, // first accepted: onto the floor
-        {0.2, 0.2, 680}, // later ones never move it
+        {0.2, 0.2, 720}, // a new framing keeps the feet where they stood: on the floor
+        {0.2, 0.2, 700, 700},   // the same ratio again moves nothing
+        {0.1, 0.1, 660, 700},   // in the air, later ratios never snap; the feet line stays at 1020
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.ratio);
+        if (s.lift_to) t.shell.windows.at("fenn-1").rect.y = *s.lift_to;
         EXPECT_EQ(run("set_foot_ratio", {{"ratio", s.ratio}}).json, nullptr);
         EXPECT_EQ(t.state.runtime.value["fenn-1"].foot_ratio, s.stored);
         EXPECT_EQ(t.shell.windows.at("fenn-1").rect.y, s.y);

@@ -26,6 +26,11 @@ QtShell::QtShell() {
     commands_.setMaxThreadCount(16);
 }
 
+void QtShell::attach(Host& host) {
+    host_ = &host;
+    profile_ = new PageProfile(host, commands_, this);
+}
+
 CharacterWindow* QtShell::find(const std::string& label) const {
     auto it = windows_.find(label);
     return it == windows_.end() ? nullptr : it->second.data();
@@ -44,7 +49,7 @@ void QtShell::forget(const std::string& label) {
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
         const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
-        auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
+        auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         const WId native = window->winId(); // a native window now, so it can be placed before it is shown
         windows_[spec.label] = window;

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth openbox xcompmgr xdotool x11-utils imagemagick trayer
   chromium fonts-noto-cjk
   mingw-w64 wine
+  clang libclang-rt-14-dev x11-apps gnuplot-nox
 )
 
 missing=()

@@ -16,4 +16,6 @@ node --test tests/page/ tests/browser/ || status=1
 for file in tests/e2e/*.test.mjs; do
   node --test "$file" || status=1
 done
+bash tools/fuzz.sh 20000 || status=1
+node tests/reliability/kill-test.mjs 50 || status=1
 exit $status

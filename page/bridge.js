@@ -1,7 +1,7 @@
 // The page's only way to the host. Commands go out as XHR GETs to /ipc/<name> (Qt 6.4 refuses
 // fetch() to custom schemes); the answer's first byte tags it as JSON, bytes or a failure text.
 // Events come in through window.__lumikinEvent, which the host calls with a name and a payload.
-// Importing this module changes nothing; the page installs the bridge once with installBridge.
+// Importing this module changes nothing; the main module installs the bridge once, first.
 
 const TAG_JSON = 0x4a; // 'J'
 const TAG_BYTES = 0x42; // 'B'
@@ -97,9 +97,11 @@ export function createBridge(call) {
   return { fenn, deliver };
 }
 
-// The page's bridge over the shell's channel; the host delivers events to window.__lumikinEvent.
+// The page's bridge over the shell's channel, as window.fenn; the host delivers events to
+// window.__lumikinEvent.
 export function installBridge(target = window) {
   const { fenn, deliver } = createBridge(xhrCall);
   Object.defineProperty(target, '__lumikinEvent', { value: deliver, writable: false, configurable: false });
+  Object.defineProperty(target, 'fenn', { value: fenn, writable: false, configurable: false });
   return fenn;
 }

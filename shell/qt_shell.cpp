@@ -197,6 +197,8 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
     QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
         const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
         auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+        // Texts can carry what a downloaded file says about itself: never read them as markup.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }, Qt::QueuedConnection);

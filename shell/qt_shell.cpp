@@ -50,7 +50,7 @@ void QtShell::forget(const std::string& label) {
 
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
-        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
+        const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         const WId native = window->winId(); // a native window now, so it can be placed before it is shown
@@ -117,8 +117,8 @@ Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
 
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
     return act(label, [&](CharacterWindow& w) {
-        const double dpr = w.screen()->devicePixelRatio();
-        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        const double ratio = scale_of(w.screen()).ratio;
+        w.setFixedSize(length_to_logical(width, ratio), length_to_logical(height, ratio));
     });
 }
 

@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 namespace lumikin {

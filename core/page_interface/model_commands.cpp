@@ -1,7 +1,8 @@
 #include "allow_list.h"
 #include "command_handlers.h"
-#include "model_files.h"
+#include "readable_files.h"
 
+#include "../path_text.h"
 #include "../settings/settings_access.h"
 #include "../windows/windows.h"
 #include "../windows/fenn_runtime.h"
@@ -71,8 +72,8 @@ CommandAnswer list_motions_command(Host& host, const std::string&, const nlohman
     for (auto it = entries; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
         // A name without a UTF-8 spelling is left out: the page could not ask for it back.
-        const std::optional<std::string> file_name = text_from_path(it->path().filename());
-        const std::optional<std::string> entry_path = text_from_path(it->path());
+        const std::optional<std::string> file_name = utf8_text_of(it->path().filename());
+        const std::optional<std::string> entry_path = utf8_text_of(it->path());
         if (!file_name || !entry_path || !has_extension(*file_name, "vrma")) continue;
         // Folders, unreadable entries and links to anything but a motion file.
         if (!is_motion_file(*entry_path)) continue;

@@ -60,7 +60,7 @@ void flush_folder(const fs::path& folder) {
 
 std::string last_system_error() { return std::generic_category().message(errno); }
 
-Status write_all(int fd, const std::string& contents) {
+Status write_all(int fd, std::string_view contents) {
     const char* data = contents.data();
     size_t left = contents.size();
     while (left > 0) {
@@ -74,7 +74,7 @@ Status write_all(int fd, const std::string& contents) {
     return {};
 }
 
-Status write_and_flush(const fs::path& p, const std::string& contents) {
+Status write_and_flush(const fs::path& p, std::string_view contents) {
     int fd = open_for_writing(p);
     if (fd < 0) return Status::failure(last_system_error());
     Status result = write_all(fd, contents);
@@ -100,12 +100,16 @@ Result<fs::path> link_target(const fs::path& path) {
 
 } // namespace
 
-Status replace_file_durably(const fs::path& link, const std::string& contents) {
+Status replace_file_durably(const fs::path& link, std::string_view contents) {
     const Result<fs::path> resolved = link_target(link);
     if (!resolved) return Status::failure(resolved.error());
     const fs::path& path = resolved.value();
     fs::path temporary = path;
     temporary += ".tmp";
+    return replace_file_durably(path, contents, temporary);
+}
+
+Status replace_file_durably(const fs::path& path, std::string_view contents, const fs::path& temporary) {
     Status result = write_and_flush(temporary, contents);
     if (result) copy_permissions(path, temporary);
     if (result) {

@@ -3,7 +3,7 @@
 #include "../result.h"
 
 #include <filesystem>
-#include <string>
+#include <string_view>
 
 namespace lumikin {
 
@@ -11,6 +11,10 @@ namespace lumikin {
 // over `path`. When `path` is a symbolic link, the file it links to is replaced instead and the
 // link stays. The file keeps its permission bits. On failure the file is untouched, the
 // temporary file is gone and the failure text is the system's error text.
-Status replace_file_durably(const std::filesystem::path& path, const std::string& contents);
+Status replace_file_durably(const std::filesystem::path& path, std::string_view contents);
+// The same through the named temporary file, which must lie in the folder of `path`; `path`
+// itself is replaced, link or not.
+Status replace_file_durably(const std::filesystem::path& path, std::string_view contents,
+                            const std::filesystem::path& temporary);
 
 } // namespace lumikin

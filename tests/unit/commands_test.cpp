@@ -1,7 +1,7 @@
 #include "fake_shell.h"
 #include "page_interface/allow_list.h"
 #include "page_interface/commands.h"
-#include "page_interface/model_files.h"
+#include "page_interface/readable_files.h"
 #include "settings/settings_access.h"
 #include "temp_dir.h"
 

@@ -13,10 +13,8 @@ namespace lumikin {
 // The largest file a page may read.
 inline constexpr uintmax_t READ_LIMIT_BYTES = uintmax_t(512) << 20;
 
-// Path texts on the wire are UTF-8 on every platform.
-std::filesystem::path path_from_text(const std::string& text);
 // None when the path has no UTF-8 spelling (such a name could not be handed out and read back).
-std::optional<std::string> text_from_path(const std::filesystem::path& path);
+std::optional<std::string> utf8_text_of(const std::filesystem::path& path);
 
 // The text after the last dot equals `extension`, ignoring ASCII letter case.
 bool has_extension(std::string_view name, std::string_view extension);

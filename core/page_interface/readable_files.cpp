@@ -1,4 +1,6 @@
-#include "model_files.h"
+#include "readable_files.h"
+
+#include "../path_text.h"
 
 #include <algorithm>
 
@@ -49,9 +51,7 @@ std::optional<std::string> bytes_of(const fs::path& path) {
 
 } // namespace
 
-fs::path path_from_text(const std::string& text) { return fs::path(std::u8string(text.begin(), text.end())); }
-
-std::optional<std::string> text_from_path(const fs::path& path) {
+std::optional<std::string> utf8_text_of(const fs::path& path) {
     std::optional<std::string> text = bytes_of(path);
     if (!text || !is_utf8(*text)) return std::nullopt; // POSIX names are bytes and need not be UTF-8
     return text;

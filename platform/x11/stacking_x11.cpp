@@ -1,82 +1,47 @@
 #include "stacking.h"
 
-#include <xcb/xcb.h>
+#include "xcb_connection.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
-#include <mutex>
 
 namespace lumikin::platform {
 namespace {
 
-// A connection of our own, so the keep-on-top thread never touches the toolkit's. XCB hands
-// errors back as values: a window that went away meanwhile cannot end the program.
-struct Connection {
-    std::mutex lock;
-    xcb_connection_t* xcb = nullptr;
-    xcb_window_t root = 0;
-
-    Connection() {
-        int screen_number = 0;
-        xcb = xcb_connect(nullptr, &screen_number);
-        if (xcb_connection_has_error(xcb)) return;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(xcb));
-        for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-        if (screens.rem) root = screens.data->root;
-    }
-    bool usable() const { return root != 0 && !xcb_connection_has_error(xcb); }
-};
-
-Connection& connection() {
-    static Connection c;
-    return c;
+bool has(const std::vector<xcb_atom_t>& list, xcb_atom_t atom) {
+    return atom != XCB_ATOM_NONE && std::find(list.begin(), list.end(), atom) != list.end();
 }
 
-xcb_atom_t atom(xcb_connection_t* xcb, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
-    std::free(reply);
-    return value;
-}
-
-// The property's bytes, or nothing when it is missing or unreadable.
-std::optional<std::string> property(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(xcb, xcb_get_property(xcb, 0, window, name, type, 0, 256), nullptr);
-    if (!reply) return std::nullopt;
-    std::optional<std::string> bytes;
-    if (reply->type != XCB_ATOM_NONE)
-        bytes.emplace(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return bytes;
-}
-
-} // namespace
-
-std::optional<std::string> foreground_window_class() {
-    Connection& c = connection();
-    std::lock_guard guard(c.lock);
-    if (!c.usable()) return std::nullopt;
-    const xcb_atom_t active = atom(c.xcb, "_NET_ACTIVE_WINDOW");
-    if (active == XCB_ATOM_NONE) return std::nullopt;
-    const auto window = property(c.xcb, c.root, active, XCB_ATOM_WINDOW);
-    if (!window || window->size() != sizeof(xcb_window_t)) return std::nullopt;
-    xcb_window_t id;
-    std::memcpy(&id, window->data(), sizeof id);
-    if (id == XCB_WINDOW_NONE) return std::nullopt;
-    // WM_CLASS holds the instance and the class, each ending in a zero byte.
-    const auto hint = property(c.xcb, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    if (!hint) return std::nullopt;
-    const size_t end_of_instance = hint->find('\0');
+// WM_CLASS holds the instance and the class, each ending in a zero byte.
+std::optional<std::string> class_of(const std::string& hint) {
+    const size_t end_of_instance = hint.find('\0');
     if (end_of_instance == std::string::npos) return std::nullopt;
-    std::string name = hint->substr(end_of_instance + 1);
+    std::string name = hint.substr(end_of_instance + 1);
     if (const size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
     return name;
 }
 
+} // namespace
+
+std::optional<ForegroundWindow> foreground_window() {
+    x11::Connection& c = x11::connection();
+    std::lock_guard guard(c.lock);
+    if (!c.usable() || c.atoms.active_window == XCB_ATOM_NONE) return std::nullopt;
+    const auto active = x11::read_cardinals(c, c.root, c.atoms.active_window, XCB_ATOM_WINDOW);
+    if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
+    const auto facts = x11::read_facts(c, {active[0]});
+    if (!facts[0]) return std::nullopt; // gone meanwhile
+    const x11::WindowFacts& f = *facts[0];
+    ForegroundWindow fg;
+    fg.class_name = class_of(f.wm_class);
+    fg.frame = f.frame;
+    fg.fullscreen = has(f.state, c.atoms.state_fullscreen);
+    fg.desktop = !f.types.empty() && f.types[0] == c.atoms.type_desktop;
+    return fg;
+}
+
 void raise_topmost(std::uintptr_t native_window) {
-    Connection& c = connection();
+    x11::Connection& c = x11::connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return;
     // Character windows are left unmanaged on X11, so raising them is ours to do.

@@ -3,6 +3,7 @@
 // them one at a time, never two at once.
 #include "geometry.h"
 #include "settings/settings.h"
+#include "windows/fenn_runtime.h"
 
 #include <chrono>
 #include <filesystem>
@@ -16,12 +17,6 @@
 namespace lumikin {
 
 inline constexpr const char* BUILTIN_MODEL = "bundled://nimbi.vrm";
-
-struct FennRuntime {
-    std::optional<PointF> drag_offset; // cursor minus window position at the grab
-    std::optional<std::string> model_path;
-    double foot_ratio = 0;
-};
 
 struct ActionInfo {
     std::string key, label, group;

@@ -1,5 +1,6 @@
 #include "qt_shell.h"
 
+#include "app_paths.h"
 #include "autostart.h"
 #include "main_thread.h"
 #include "menu/character_menu.h"
@@ -11,10 +12,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 namespace lumikin {
@@ -25,6 +26,11 @@ const Status NO_WINDOW = Status::failure("창을 찾을 수 없습니다");
 QtShell::QtShell() {
     // open_menu keeps its command thread until the menu closes; the others must go on meanwhile.
     commands_.setMaxThreadCount(16);
+}
+
+void QtShell::attach(Host& host) {
+    host_ = &host;
+    profile_ = new PageProfile(host, commands_, this);
 }
 
 CharacterWindow* QtShell::find(const std::string& label) const {
@@ -44,8 +50,8 @@ void QtShell::forget(const std::string& label) {
 
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
-        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
-        auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
+        const QSize size(round_i32(spec.width), round_i32(spec.height));
+        auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         const WId native = window->winId(); // a native window now, so it can be placed before it is shown
         windows_[spec.label] = window;
@@ -111,8 +117,8 @@ Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
 
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
     return act(label, [&](CharacterWindow& w) {
-        const double dpr = w.screen()->devicePixelRatio();
-        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        const double ratio = scale_of(w.screen()).ratio;
+        w.setFixedSize(length_to_logical(width, ratio), length_to_logical(height, ratio));
     });
 }
 
@@ -200,6 +206,19 @@ void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> 
         dialog->show();
     }, Qt::QueuedConnection);
 }
+
+void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
+    QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+        const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+        // Texts can carry what a downloaded file says about itself: never read them as markup.
+        box->setTextFormat(Qt::PlainText);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    }, Qt::QueuedConnection);
+}
+
+std::optional<std::filesystem::path> QtShell::models_folder() { return models_folder_path(); }
 
 Result<bool> QtShell::autostart_enabled() { return autostart_is_on(); }
 Status QtShell::set_autostart(bool on) { return switch_autostart(on); }

@@ -2,6 +2,7 @@
 // The core's Shell on Qt: every window operation is carried out on the main thread.
 #include "character_window.h"
 #include "host.h"
+#include "page_profile.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -16,7 +17,7 @@ class QtShell : public QObject, public Shell {
     Q_OBJECT
 public:
     QtShell();
-    void attach(Host& host) { host_ = &host; }
+    void attach(Host& host);
 
     Status create_window(const WindowSpec& spec) override;
     std::vector<std::string> window_labels() override;
@@ -39,6 +40,8 @@ public:
     std::vector<Rect> window_frames() override;
     Status popup_menu(const std::string& label, const Menu& menu) override;
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
+    void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
+    std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;
     Status set_autostart(bool on) override;
     Status create_tray_icon(const std::string& tooltip) override;
@@ -57,6 +60,7 @@ private:
 
     Host* host_ = nullptr;
     QThreadPool commands_;
+    PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
     // Native handles for the background threads, which must not wait for the main thread.
     std::mutex native_lock_;

@@ -5,6 +5,7 @@
 #include "../gallery/gallery.h"
 #include "../settings/settings_access.h"
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <algorithm>
 
@@ -82,8 +83,7 @@ Items position_items() {
 }
 
 std::optional<std::string> current_model(HostState& state, const std::string& label) {
-    std::lock_guard guard(state.runtime.lock);
-    return runtime_for(state.runtime.value, label).model_path;
+    return model_path_of(state, label);
 }
 
 std::vector<ActionInfo> registered_actions(HostState& state) {

@@ -8,6 +8,7 @@
 #include "../settings/settings_access.h"
 #include "../updater/updater.h"
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,12 +50,7 @@ void send_view(Host& host, const std::string& label, const FennConfig& stored) {
 }
 
 void set_brightness_of_current_model(Host& host, const std::string& label, double factor) {
-    std::optional<std::string> model;
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        auto it = host.state.runtime.value.find(label);
-        if (it != host.state.runtime.value.end()) model = it->second.model_path;
-    }
+    const std::optional<std::string> model = model_path_of(host.state, label);
     if (!model) return;
     set_brightness(host, *model, factor);
     host.shell.emit_event(label, "brightness", factor);
@@ -164,10 +160,7 @@ void handle_menu_event(Host& host, const std::string& id) {
 void apply_model(Host& host, const std::string& label, const std::string& path) {
     allow_reading(host.state, {path});
     update_config(host, label, [&](FennConfig& c) { c.model_path = path; });
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        runtime_for(host.state.runtime.value, label).model_path = path;
-    }
+    set_model_path(host.state, label, path);
     host.shell.emit_event(label, "load-model", path);
 }
 

@@ -1,8 +1,10 @@
 #include "allow_list.h"
 #include "command_handlers.h"
 
+#include "../path_text.h"
 #include "../settings/settings_access.h"
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,16 +14,6 @@ namespace lumikin {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Path texts on the wire are UTF-8 on every platform.
-fs::path path_from_text(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string text_from_path(const fs::path& path) {
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
 
 bool is_file(const std::string& path) {
     std::error_code ec;
@@ -55,10 +47,7 @@ CommandAnswer get_model_command(Host& host, const std::string& label, const nloh
     // The stored path stays, so a model file that comes back is used again.
     const std::string path = cfg.model_path && is_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
     allow_reading(host.state, {path});
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        runtime_for(host.state.runtime.value, label).model_path = path;
-    }
+    set_model_path(host.state, label, path);
     return CommandAnswer::value(path);
 }
 

@@ -4,6 +4,7 @@
 #include "../ledges/placement.h"
 #include "../menu/character_menu.h"
 #include "../windows/windows.h"
+#include "../windows/fenn_runtime.h"
 
 #include <cmath>
 
@@ -48,15 +49,8 @@ CommandAnswer set_ignore_mouse_command(Host& host, const std::string& label, con
 
 CommandAnswer set_foot_ratio_command(Host& host, const std::string& label, const nlohmann::json& args) {
     const double ratio = args.at("ratio").get<double>();
-    if (!std::isfinite(ratio) || ratio < 0 || ratio > 0.5) return CommandAnswer::value(nullptr);
-    double old = 0;
-    {
-        std::lock_guard guard(host.state.runtime.lock);
-        FennRuntime& rt = runtime_for(host.state.runtime.value, label);
-        old = rt.foot_ratio;
-        rt.foot_ratio = ratio;
-    }
-    if (old == 0) snap_onto_floor_once(host, label);
+    if (!std::isfinite(ratio) || ratio < 0 || ratio > FOOT_RATIO_MAX) return CommandAnswer::value(nullptr);
+    if (exchange_foot_ratio(host.state, label, ratio) == 0) snap_onto_floor_once(host, label);
     return CommandAnswer::value(nullptr);
 }
 

@@ -3,6 +3,7 @@
 #include "../dragging/dragging.h"
 #include "../keep_on_top/fullscreen.h"
 #include "../settings/settings_access.h"
+#include "../windows/fenn_runtime.h"
 #include "../windows/windows.h"
 #include "random.h"
 #include "wander_step.h"
@@ -52,15 +53,7 @@ void Wanderer::refresh_frames(bool needed, Instant now) {
 
 void Wanderer::visit(const std::string& label, double dt, Instant now, const std::optional<Rect>& fullscreen) {
     const FennConfig cfg = config_for(host_.state, label);
-    bool held;
-    double f;
-    {
-        std::lock_guard guard(host_.state.runtime.lock);
-        const FennRuntime& rt = runtime_for(host_.state.runtime.value, label);
-        held = rt.drag_offset.has_value();
-        f = rt.foot_ratio;
-    }
-    if (held) {
+    if (drag_offset_of(host_.state, label)) {
         table_.erase(label);
         return;
     }
@@ -80,7 +73,7 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
     c.window = *window;
     c.work = *work;
     c.s = scale_or_one(host_, label);
-    c.f = f;
+    c.f = foot_ratio_of(host_.state, label);
     c.on_windows = cfg.wander_on_windows;
     if (cfg.wander_on_windows && !frames_.empty()) c.ledges = build_ledges(frames_, c.work, c.s);
     if (it == table_.end()) it = table_.emplace(label, create_wander_state(c, wander_seed(wall_clock_(), label))).first;

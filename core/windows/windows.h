@@ -9,6 +9,12 @@ namespace lumikin {
 inline constexpr int CHARACTER_LIMIT = 10;
 inline constexpr const char* LABEL_PREFIX = "fenn-";
 inline constexpr const char* PRODUCT_NAME = "Lumikin";
+// Logical pixels between a placed window and the work area's side edge.
+inline constexpr double EDGE_MARGIN_LOGICAL = 20;
+// Logical pixels between a new character and the one it was added beside.
+inline constexpr double BESIDE_GAP_LOGICAL = 10;
+// The primary work area when no monitor holds the desktop's origin.
+inline constexpr Rect FALLBACK_WORK_AREA{0, 0, 1280, 720};
 
 bool is_character_label(const std::string& label);
 // The label names a character window that is open right now.
@@ -25,11 +31,6 @@ Status add_character(Host& host, const std::string& source_label);
 Status close_character(Host& host, const std::string& label);
 void apply_window_size(Host& host, const std::string& label);
 void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
-
-// The label's runtime record, created with defaults when missing; call with the runtime lock held.
-FennRuntime& runtime_for(std::map<std::string, FennRuntime>& runtime, const std::string& label);
-// The label's foot ratio (0 before the page reports one); takes the runtime lock.
-double foot_ratio_of(HostState& state, const std::string& label);
 
 // The window's scale factor when the shell reads a usable one (finite and above 0).
 std::optional<double> scale_of(Host& host, const std::string& label);

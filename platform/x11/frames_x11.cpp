@@ -1,6 +1,6 @@
 #include "frames.h"
 
-#include "xcb_connection.h"
+#include "window_facts.h"
 
 #include <unistd.h>
 
@@ -11,7 +11,6 @@
 namespace lumikin::platform {
 namespace {
 
-using x11::Connection;
 using x11::WindowFacts;
 
 constexpr uint32_t ALL_DESKTOPS = 0xFFFFFFFF;
@@ -21,8 +20,8 @@ bool has(const std::vector<xcb_atom_t>& list, xcb_atom_t atom) {
 }
 
 // The window manager's stacking list, or without one the root's children; front first.
-std::vector<xcb_window_t> stacking_front_to_back(Connection& c, bool& managed) {
-    std::vector<xcb_window_t> order = x11::read_cardinals(c, c.root, c.atoms.client_list_stacking, XCB_ATOM_WINDOW);
+std::vector<xcb_window_t> stacking_front_to_back(XcbConnection& c, bool& managed) {
+    std::vector<xcb_window_t> order = x11::read_cardinals(c, c.root, x11::atoms(c).client_list_stacking, XCB_ATOM_WINDOW);
     managed = !order.empty();
     if (!managed) {
         xcb_generic_error_t* error = nullptr;
@@ -39,18 +38,17 @@ std::vector<xcb_window_t> stacking_front_to_back(Connection& c, bool& managed) {
 }
 
 // The first type a window manager knows decides; a window without one is a normal window.
-bool ordinary_type(const Connection& c, const std::vector<xcb_atom_t>& types) {
+bool ordinary_type(const x11::Atoms& a, const std::vector<xcb_atom_t>& types) {
     for (xcb_atom_t t : types)
-        if (has(c.atoms.standard_types, t)) return t == c.atoms.type_normal || t == c.atoms.type_dialog;
+        if (has(a.standard_types, t)) return t == a.type_normal || t == a.type_dialog;
     return true;
 }
 
-bool gives_frame(const Connection& c, const WindowFacts& f, bool managed, std::optional<uint32_t> current_desktop) {
-    const x11::Atoms& a = c.atoms;
+bool gives_frame(const x11::Atoms& a, const WindowFacts& f, bool managed, std::optional<uint32_t> current_desktop) {
     if (!f.viewable || (!managed && f.override_redirect)) return false;
     if (has(f.state, a.state_hidden) || has(f.state, a.state_fullscreen)) return false;
     if (has(f.state, a.state_max_vert) && has(f.state, a.state_max_horz)) return false;
-    if (!ordinary_type(c, f.types)) return false;
+    if (!ordinary_type(a, f.types)) return false;
     if (f.net_name.empty() && f.wm_name.empty()) return false;
     if (f.pid && *f.pid == uint32_t(getpid())) return false;
     if (f.desktop && current_desktop && *f.desktop != ALL_DESKTOPS && *f.desktop != *current_desktop) return false;
@@ -60,7 +58,7 @@ bool gives_frame(const Connection& c, const WindowFacts& f, bool managed, std::o
 } // namespace
 
 std::vector<Rect> enumerate_frames(const std::vector<std::uintptr_t>& own_windows) {
-    Connection& c = x11::connection();
+    XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return {};
     bool managed = false;
@@ -69,12 +67,12 @@ std::vector<Rect> enumerate_frames(const std::vector<std::uintptr_t>& own_window
         return std::find(own_windows.begin(), own_windows.end(), std::uintptr_t(w)) != own_windows.end();
     });
     std::optional<uint32_t> current_desktop;
-    if (auto d = x11::read_cardinals(c, c.root, c.atoms.current_desktop, XCB_ATOM_CARDINAL); !d.empty())
+    if (auto d = x11::read_cardinals(c, c.root, x11::atoms(c).current_desktop, XCB_ATOM_CARDINAL); !d.empty())
         current_desktop = d[0];
     const auto facts = x11::read_facts(c, windows);
     std::vector<Rect> frames;
     for (const auto& f : facts)
-        if (f && gives_frame(c, *f, managed, current_desktop)) frames.push_back(f->frame);
+        if (f && gives_frame(x11::atoms(c), *f, managed, current_desktop)) frames.push_back(f->frame);
     return frames;
 }
 

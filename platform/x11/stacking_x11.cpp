@@ -1,6 +1,6 @@
 #include "stacking.h"
 
-#include "xcb_connection.h"
+#include "window_facts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -24,10 +24,11 @@ std::optional<std::string> class_of(const std::string& hint) {
 } // namespace
 
 std::optional<ForegroundWindow> foreground_window() {
-    x11::Connection& c = x11::connection();
+    XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
-    if (!c.usable() || c.atoms.active_window == XCB_ATOM_NONE) return std::nullopt;
-    const auto active = x11::read_cardinals(c, c.root, c.atoms.active_window, XCB_ATOM_WINDOW);
+    if (!c.usable()) return std::nullopt;
+    const x11::Atoms& a = x11::atoms(c);
+    const auto active = x11::read_cardinals(c, c.root, a.active_window, XCB_ATOM_WINDOW);
     if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
     const auto facts = x11::read_facts(c, {active[0]});
     if (!facts[0]) return std::nullopt; // gone meanwhile
@@ -35,13 +36,13 @@ std::optional<ForegroundWindow> foreground_window() {
     ForegroundWindow fg;
     fg.class_name = class_of(f.wm_class);
     fg.frame = f.frame;
-    fg.fullscreen = has(f.state, c.atoms.state_fullscreen);
-    fg.desktop = !f.types.empty() && f.types[0] == c.atoms.type_desktop;
+    fg.fullscreen = has(f.state, a.state_fullscreen);
+    fg.desktop = !f.types.empty() && f.types[0] == a.type_desktop;
     return fg;
 }
 
 void raise_topmost(std::uintptr_t native_window) {
-    x11::Connection& c = x11::connection();
+    XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return;
     // Character windows are left unmanaged on X11, so raising them is ours to do.

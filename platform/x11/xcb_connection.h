@@ -1,49 +1,20 @@
 #pragma once
-// One XCB connection of the platform layer's own, so background threads never touch the
-// toolkit's. XCB hands errors back as values: a window that goes away mid-query is no crash.
-#include "geometry.h"
-
+// The platform layer's own X connection, so its threads never touch the toolkit's. XCB hands
+// errors back as values: a window that went away meanwhile cannot end the program.
 #include <xcb/xcb.h>
 
-#include <cstdint>
 #include <mutex>
-#include <optional>
-#include <string>
-#include <vector>
 
-namespace lumikin::platform::x11 {
+namespace lumikin::platform {
 
-struct Atoms {
-    xcb_atom_t client_list_stacking, active_window, current_desktop, wm_desktop, wm_pid, wm_name, utf8_string,
-        wm_state, state_hidden, state_max_vert, state_max_horz, state_fullscreen, wm_window_type, type_normal,
-        type_dialog, type_desktop, frame_extents, gtk_frame_extents;
-    std::vector<xcb_atom_t> standard_types; // every _NET_WM_WINDOW_TYPE_* a window manager knows
-};
-
-struct Connection {
-    std::mutex lock; // held across every use
+struct XcbConnection {
+    std::mutex lock; // one request and its reply at a time
     xcb_connection_t* xcb = nullptr;
     xcb_window_t root = 0;
-    Atoms atoms{};
 
-    Connection();
     bool usable() const { return root != 0 && !xcb_connection_has_error(xcb); }
 };
 
-Connection& connection();
+XcbConnection& xcb_connection();
 
-// What one top-level window says about itself; none when it went away meanwhile.
-struct WindowFacts {
-    bool viewable = false, override_redirect = false;
-    std::vector<xcb_atom_t> state, types;
-    std::string net_name, wm_name, wm_class;
-    std::optional<uint32_t> pid, desktop;
-    Rect frame; // root-relative, grown by the window manager's frame, less client-side shadows
-};
-
-// The facts of all the windows at once, in one round of requests; call with the lock held.
-std::vector<std::optional<WindowFacts>> read_facts(Connection& c, const std::vector<xcb_window_t>& windows);
-// A CARDINAL or WINDOW list property of the window (empty when missing); call with the lock held.
-std::vector<uint32_t> read_cardinals(Connection& c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
-
-} // namespace lumikin::platform::x11
+} // namespace lumikin::platform

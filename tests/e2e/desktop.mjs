@@ -1,7 +1,7 @@
 // A throwaway X desktop for end-to-end tests: Xvfb, a window manager, a compositor and,
 // when asked, a system tray; and the real program started inside it with its own home.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -151,8 +151,11 @@ export function makeHome() {
 }
 
 export function startProgram(desktop, home, args = []) {
+  // A temporary folder of its own also keeps its single-instance socket apart from other runs.
+  const tmp = path.join(home.home, 'tmp');
+  mkdirSync(tmp, { recursive: true });
   const env = { ...desktop.env, HOME: home.home, XDG_CONFIG_HOME: path.join(home.home, 'config'),
-                XDG_DATA_HOME: path.join(home.home, 'data'), LUMIKIN_PAGE_CONSOLE: '1' };
+                XDG_DATA_HOME: path.join(home.home, 'data'), TMPDIR: tmp, LUMIKIN_PAGE_CONSOLE: '1' };
   const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);

@@ -2,6 +2,7 @@
 #include "settings/settings_access.h"
 #include "temp_dir.h"
 #include "windows/windows.h"
+#include "windows/fenn_runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -245,6 +246,14 @@ TEST_F(WindowsTest, CloseForgetsTheCharacterButNeverTheLastOne) {
     ASSERT_TRUE(add_character(t.host, "fenn-1"));
     EXPECT_FALSE(stored("fenn-2").model_path);
     EXPECT_EQ(foot_ratio_of(t.state, "fenn-2"), 0);
+}
+
+TEST_F(WindowsTest, RuntimeReadsOfAClosedCharacterCreateNoRecord) {
+    EXPECT_FALSE(model_path_of(t.state, "fenn-4"));
+    EXPECT_EQ(foot_ratio_of(t.state, "fenn-4"), 0);
+    EXPECT_FALSE(drag_offset_of(t.state, "fenn-4"));
+    EXPECT_FALSE(take_drag_offset(t.state, "fenn-4"));
+    EXPECT_FALSE(t.state.runtime.value.contains("fenn-4"));
 }
 
 } // namespace

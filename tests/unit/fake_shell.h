@@ -54,7 +54,7 @@ public:
     Status create_window(const WindowSpec& spec) override {
         if (fail_create_for == spec.label) return Status::failure("window creation failed");
         FakeWindow w;
-        w.rect = {0, 0, int32_t(spec.width * default_scale), int32_t(spec.height * default_scale)};
+        w.rect = {0, 0, trunc_i32(spec.width * default_scale), trunc_i32(spec.height * default_scale)};
         w.scale = default_scale;
         windows[spec.label] = w;
         created.push_back(spec.label);

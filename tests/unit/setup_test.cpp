@@ -60,7 +60,8 @@ TEST(Setup, RecordsThatOpenNothingStayInTheFile) {
 }
 
 TEST(Setup, OpensEveryWindowThenTheTrayWithTheVersion) {
-    testing::TestHost t;
+    // The background threads that setup starts hold the host for the life of the process.
+    testing::TestHost& t = *new testing::TestHost;
     ASSERT_TRUE(run_setup(t.host, {"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.created, (std::vector<std::string>{"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.tray_tooltip, "Lumikin 1.2.3");

@@ -185,8 +185,10 @@ export function makeHome() {
   };
 }
 
-export function startProgram(desktop, home, args = []) {
-  const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1' };
+// `changes` sets more variables, or takes them away where a value is undefined.
+export function startProgram(desktop, home, args = [], changes = {}) {
+  const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1', ...changes };
+  for (const [name, value] of Object.entries(changes)) if (value === undefined) delete env[name];
   const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);

@@ -227,6 +227,8 @@ struct TestHost {
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
     }
+    // Background work a command started uses the host, so it ends before any member goes.
+    ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;

@@ -5,7 +5,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, makeHome, menuWindows, geometry, messageBox, screenshot, settledGeometry, startDesktop,
+import { READY_TIMEOUT, characterWindows, makeHome, menuWindows, geometry, messageBox, screenshot, settledGeometry, startDesktop,
          startProgram, waitFor, x } from './desktop.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
@@ -65,10 +65,11 @@ before(async () => {
   });
   desktop = await startDesktop();
   home = makeHome();
-  const port = debuggingPort();
+  const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home, [], { program: build.program });
-  [id] = await waitFor(() => characterWindows(desktop.env).length === 1 && characterWindows(desktop.env), { what: 'the window' });
+  [id] = await waitFor(() => characterWindows(desktop.env).length === 1 && characterWindows(desktop.env),
+                       { what: 'the window', timeout: READY_TIMEOUT });
   [page] = await Promise.all((await pageTargets(port, 1)).map(connect));
   await waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug?.model)), { what: 'the model', timeout: 60000 });
   await settledGeometry(desktop.env, id);

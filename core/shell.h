@@ -57,7 +57,9 @@ public:
     // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.
     virtual Status popup_menu(const std::string& label, const Menu& menu) = 0;
-    virtual void open_model_dialog(std::function<void(std::optional<std::string> path)> done) = 0;
+    // It opens in `folder`, or in the user's home folder when there is none.
+    virtual void open_model_dialog(const std::optional<std::string>& folder,
+                                   std::function<void(std::optional<std::string> path)> done) = 0;
     // A message box with one OK button; shown without waiting for it to be closed.
     virtual void show_message(MessageKind kind, const std::string& title, const std::string& text) = 0;
 

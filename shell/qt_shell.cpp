@@ -194,9 +194,11 @@ Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     });
 }
 
-void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> done) {
-    QMetaObject::invokeMethod(this, [done = std::move(done)] {
-        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"));
+void QtShell::open_model_dialog(const std::optional<std::string>& folder,
+                                std::function<void(std::optional<std::string>)> done) {
+    const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
+    QMetaObject::invokeMethod(this, [start, done = std::move(done)] {
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));

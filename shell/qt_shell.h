@@ -39,7 +39,8 @@ public:
     std::optional<ForegroundWindow> foreground_window() override;
     std::vector<Rect> window_frames() override;
     Status popup_menu(const std::string& label, const Menu& menu) override;
-    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
+    void open_model_dialog(const std::optional<std::string>& folder,
+                           std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
     std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;

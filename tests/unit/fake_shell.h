@@ -42,6 +42,7 @@ public:
     std::function<void()> while_popup; // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
+    std::optional<std::string> dialog_folder; // where the last file dialog opened; none: the home folder
     Result<bool> autostart = false;
     bool autostart_switch_fails = false;
     int exit_code = -1;
@@ -144,7 +145,9 @@ public:
         if (while_popup) while_popup();
         return {};
     }
-    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {
+    void open_model_dialog(const std::optional<std::string>& folder,
+                           std::function<void(std::optional<std::string>)> done) override {
+        dialog_folder = folder;
         pending_dialog = std::move(done);
     }
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override {
@@ -222,6 +225,8 @@ struct TestHost {
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
     }
+    // Background work a command started uses the host, so it ends before any member goes.
+    ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;

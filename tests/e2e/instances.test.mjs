@@ -21,7 +21,7 @@ const openWindows = (count) => waitFor(() => {
 async function withHome(body) {
   const home = makeHome();
   const runs = [];
-  const start = (changes) => { const run = startProgram(desktop, home, [], changes); runs.push(run); return run; };
+  const start = (changes) => { const run = startProgram(desktop, home, [], { env: changes }); runs.push(run); return run; };
   try {
     await body({ home, start });
   } finally {

@@ -6,7 +6,7 @@ import { createDragMotion } from './drag-motion.js';
 import { createWanderMotion, handleWanderEvent } from './wander-motion.js';
 import { createActionPlayer, showcaseEntry } from './action-player.js';
 import { createCharacter } from './character.js';
-import { startCursorPoll } from './cursor-poll.js';
+import { followCursor } from './cursor-feed.js';
 import { startFrameLoop } from './frame-loop.js';
 import { createIdleState } from './idle-life.js';
 import { createModelLoader } from './model-loader.js';
@@ -68,7 +68,7 @@ window.addEventListener('resize', resize);
 pointer.attach();
 // A file dropped on the character must never make the webview navigate to it.
 for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
-startCursorPoll(fenn, (cursor) => {
+followCursor(fenn, (cursor) => {
   idle.cursor = cursor;
   pointer.onCursor(cursor);
 });

@@ -84,6 +84,7 @@ const fenn = Object.freeze({
   onView: subscribe('view'),
   onWander: subscribe('wander'),
   onNotice: subscribe('notice'),
+  onCursor: subscribe('cursor'),
 });
 
 Object.defineProperty(window, 'fenn', { value: fenn, writable: false, configurable: false });

@@ -15,7 +15,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 namespace lumikin {
@@ -51,7 +50,7 @@ void QtShell::forget(const std::string& label) {
 
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
-        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
+        const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         windows_[spec.label] = window;
@@ -103,8 +102,8 @@ Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
 
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
     return act(label, [&](CharacterWindow& w) {
-        const double dpr = w.screen()->devicePixelRatio();
-        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        const double ratio = scale_of(w.screen()).ratio;
+        w.setFixedSize(length_to_logical(width, ratio), length_to_logical(height, ratio));
     });
 }
 
@@ -182,6 +181,8 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
     QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
         const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
         auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+        // Texts can carry what a downloaded file says about itself: never read them as markup.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }, Qt::QueuedConnection);

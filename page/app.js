@@ -81,6 +81,8 @@ fenn.onView(setView);
 fenn.onWander(onWander);
 fenn.onNotice(onNotice);
 
+let frames = null; // the frame loop's counts, once it runs
+
 // Read-only hooks for the page's browser tests; nothing in the page reads them.
 Object.defineProperty(window, '__lumikinDebug', {
   value: Object.freeze({
@@ -99,6 +101,9 @@ Object.defineProperty(window, '__lumikinDebug', {
     get renderer() {
       return stage.renderer;
     },
+    get frames() {
+      return frames && { ...frames };
+    },
   }),
 });
 
@@ -108,7 +113,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
+  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
   let path;
   try {
     path = await fenn.getModel();

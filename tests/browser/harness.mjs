@@ -43,15 +43,22 @@ export async function openPage(browser, { files = {}, viewport = { width: 300, h
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
   await page.goto(host.url);
-  // `issued` numbers the pushes; `reached` is the highest number the page has handled.
-  const pushes = { issued: 0, reached: 0 };
-  const pusher = setInterval(() => {
-    const n = ++pushes.issued;
-    page.evaluate((c) => window.__lumikinEvent('cursor', c), { ...cursor })
-      .then(() => { pushes.reached = Math.max(pushes.reached, n); }, () => {});
-  }, 30);
+  // `issued` numbers the pushes, one at a time; `reached` is the last one the page has handled.
+  const pushes = { issued: 0, reached: 0, stopped: false };
+  (async () => {
+    while (!pushes.stopped) {
+      const n = ++pushes.issued;
+      try {
+        await page.evaluate((c) => window.__lumikinEvent('cursor', c), { ...cursor });
+        pushes.reached = n;
+      } catch {
+        // The page is gone or not ready yet.
+      }
+      await new Promise((r) => setTimeout(r, 30));
+    }
+  })();
   const close = async () => {
-    clearInterval(pusher);
+    pushes.stopped = true;
     await context.close();
     await host.close();
   };

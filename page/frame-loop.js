@@ -52,8 +52,9 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   const canvas = stage.renderer.domElement;
   let opacity = canvas.style.opacity;
   let fadingUntil = -Infinity;
-  // Read by the page's tests: animation frames seen, steps taken, frames drawn.
-  const stats = { frames: 0, steps: 0, drawn: 0, at: 0 };
+  // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,
+  // the last frame's time and when the model was first drawn (ms since the epoch).
+  const stats = { frames: 0, steps: 0, drawn: 0, at: 0, shownAt: null };
 
   function moving(now) {
     if (canvas.style.opacity !== opacity) {
@@ -97,6 +98,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     if (!pacer.changed(pictureOf(stage, model))) return;
     stage.renderer.render(stage.scene, stage.camera);
     stats.drawn++;
+    if (model) stats.shownAt ??= performance.timeOrigin + performance.now();
   }
 
   requestAnimationFrame(tick);

@@ -5,8 +5,9 @@
 #include "main_thread.h"
 #include "menu/character_menu.h"
 #include "menu_popup.h"
-#include "physical_geometry.h"
 #include "cursor.h"
+#include "frames.h"
+#include "physical_geometry.h"
 #include "stacking.h"
 
 #include <QApplication>
@@ -128,8 +129,17 @@ Status QtShell::set_always_on_top(const std::string& label, bool on) {
     return act(label, [&](CharacterWindow& w) { w.set_always_on_top(on); });
 }
 
+std::optional<WId> QtShell::native_id(const std::string& label) {
+    const auto place = places_.get(label);
+    return place ? std::optional(place->native) : std::nullopt;
+}
+
 void QtShell::raise_topmost(const std::string& label) {
-    if (const auto place = places_.get(label)) platform::raise_topmost(place->native);
+    if (auto native = native_id(label)) platform::raise_topmost(*native);
+}
+
+void QtShell::lower_to_bottom(const std::string& label) {
+    if (auto native = native_id(label)) platform::lower_to_bottom(*native);
 }
 
 void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
@@ -153,7 +163,14 @@ std::optional<PointF> QtShell::cursor_position() {
     return at ? std::optional(PointF{at->x, at->y}) : std::nullopt;
 }
 
-std::optional<std::string> QtShell::foreground_window_class() { return platform::foreground_window_class(); }
+std::optional<ForegroundWindow> QtShell::foreground_window() { return platform::foreground_window(); }
+
+std::vector<Rect> QtShell::window_frames() {
+    std::vector<std::uintptr_t> own;
+    for (const auto& label : places_.labels())
+        if (auto native = native_id(label)) own.push_back(std::uintptr_t(*native));
+    return platform::enumerate_frames(own);
+}
 
 Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     return on_main_thread([&]() -> Status {
@@ -164,9 +181,11 @@ Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     });
 }
 
-void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> done) {
-    QMetaObject::invokeMethod(this, [done = std::move(done)] {
-        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"));
+void QtShell::open_model_dialog(const std::optional<std::string>& folder,
+                                std::function<void(std::optional<std::string>)> done) {
+    const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
+    QMetaObject::invokeMethod(this, [start, done = std::move(done)] {
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));

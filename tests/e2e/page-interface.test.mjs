@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor } from './desktop.mjs';
+import { READY_TIMEOUT, characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 import { openMenuOn, chooseWithKeys } from './menu-keys.mjs';
 
@@ -16,10 +16,10 @@ before(async () => {
   home = makeHome();
   mkdirSync(path.dirname(home.configFile), { recursive: true });
   writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [700, 200] } } }));
-  const port = debuggingPort();
+  const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home);
-  await waitFor(() => characterWindows(desktop.env).length === 2, { what: 'two windows' });
+  await waitFor(() => characterWindows(desktop.env).length === 2, { what: 'two windows', timeout: READY_TIMEOUT });
   for (const id of characterWindows(desktop.env)) windowsByLabel[geometry(desktop.env, id).x < 400 ? 'fenn-1' : 'fenn-2'] = id;
   pages = await Promise.all((await pageTargets(port, 2)).map(connect));
   await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug?.model)),
@@ -149,8 +149,16 @@ test('the policy blocks an inline script that is not the import map', async () =
 
 test('the page cannot navigate away from the application', async () => {
   const before = await pages[1].evaluate(async () => location.href);
+  // Either the document request is cancelled or a new document commits: wait for whichever comes.
+  let outcome = null;
+  pages[1].onEvent((m) => {
+    if (m.method === 'Network.loadingFailed' && m.params.type === 'Document') outcome ??= `refused: ${m.params.errorText}`;
+    if (m.method === 'Page.frameNavigated' && !m.params.frame.parentId) outcome ??= `went to ${m.params.frame.url}`;
+  });
+  await pages[1].send('Page.enable');
+  await pages[1].send('Network.enable');
   await pages[1].evaluate(async () => { location.href = 'https://example.com/'; });
-  await new Promise((resolve) => setTimeout(resolve, 1000));
+  assert.equal(await waitFor(() => outcome, { what: 'the navigation to end', timeout: 60000 }), 'refused: net::ERR_ABORTED');
   assert.equal(await pages[1].evaluate(async () => location.href), before);
   assert.equal(before, 'lumikin://app/index.html');
 });

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, makeHome, startDesktop, startProgram, waitFor } from './desktop.mjs';
+import { READY_TIMEOUT, characterWindows, makeHome, startDesktop, startProgram, waitFor } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, port;
@@ -17,10 +17,10 @@ before(async () => {
   home = makeHome();
   mkdirSync(path.dirname(home.configFile), { recursive: true });
   writeFileSync(home.configFile, CONFIG);
-  port = debuggingPort();
+  port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home);
-  await waitFor(() => characterWindows(desktop.env).length === 3, { what: 'three windows' });
+  await waitFor(() => characterWindows(desktop.env).length === 3, { what: 'three windows', timeout: READY_TIMEOUT });
 });
 
 after(async () => {

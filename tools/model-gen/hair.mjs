@@ -1,8 +1,8 @@
 // The head: skin, a cloud-soft bob of hair with bangs that leaves the face free, cloud puffs
 // round the back and a springy tuft (ahoge) on top.
-import { HEAD } from './head.mjs';
+import { HEAD, onNeck } from './head.mjs';
 import { ellipsoid, tube } from './shapes.mjs';
-import { AHOGE } from './skeleton.mjs';
+import { AHOGE_DESIGN as AHOGE } from './skeleton.mjs';
 import { alongChain, rigid } from './skinning.mjs';
 import { add, dot, lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
 
@@ -13,10 +13,12 @@ const TUCKED = 0.93;
 // 1 where the face shows through the hair, 0 where hair covers; dir is a unit direction
 // from the head centre.
 function faceOpening([x, y, z]) {
-  const bangs = 0.36 - 0.15 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
+  const bangs = 0.42 - 0.14 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
   const belowBangs = smooth(bangs + 0.03, bangs - 0.03, y);
   const front = smooth(-0.1, 0.2, z);
-  const cheeks = smooth(0.8, 0.71, Math.abs(x));
+  // The side locks frame the face along its curve: close in at the temples, wider at the jaw.
+  const side = 0.66 + 0.14 * smooth(0.1, -0.6, y);
+  const cheeks = smooth(side + 0.07, side - 0.07, Math.abs(x));
   const nape = -0.55 - 0.3 * smooth(0, -0.7, z);
   const under = smooth(nape + 0.05, nape - 0.05, y);
   return Math.max(belowBangs * front * cheeks, under);
@@ -73,7 +75,8 @@ function addAhoge(mesh) {
   mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongAhoge(p), chain, 0.3));
 }
 
-export function addHead(mesh) {
+export function addHead(body) {
+  const mesh = onNeck(body);
   mesh.add('Skin', ellipsoid({ center: HEAD.center, radii: HEAD.radii, lat: 40, lon: 56 }), rigid('head'));
   addHairCap(mesh);
   addPuffs(mesh);

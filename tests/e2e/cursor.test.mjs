@@ -17,7 +17,7 @@ before(async () => {
   mkdirSync(path.dirname(home.configFile), { recursive: true });
   // Off the logical grid (301 / 1.5 is no whole number), where whole logical pixels are inexact.
   writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { position: [301, 151], idleActions: false } } }));
-  const port = debuggingPort();
+  const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   desktop.env.QT_SCALE_FACTOR = '1.5';
   run = startProgram(desktop, home);

@@ -62,7 +62,7 @@ const pagesOn = (port, n) => waitFor(async () => {
 }, { what: `${n} pages`, timeout: 60000 });
 
 async function measure(desktop, start, n) {
-  const port = debuggingPort();
+  const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   const started = Date.now();
   const program = start(desktop, n);

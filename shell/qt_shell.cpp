@@ -202,6 +202,8 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
         auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
         // Texts can carry what a downloaded file says about itself: never read them as markup.
         box->setTextFormat(Qt::PlainText);
+        // A licence address or an error text can be selected and copied.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }, Qt::QueuedConnection);

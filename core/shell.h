@@ -7,12 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace lumikin {
+
+enum class MessageKind { Information, Warning };
 
 struct WindowSpec {
     std::string label;
@@ -52,6 +55,11 @@ public:
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.
     virtual Status popup_menu(const std::string& label, const Menu& menu) = 0;
     virtual void open_model_dialog(std::function<void(std::optional<std::string> path)> done) = 0;
+    // A message box with one OK button; shown without waiting for it to be closed.
+    virtual void show_message(MessageKind kind, const std::string& title, const std::string& text) = 0;
+
+    // Where downloaded gallery models live, or none when the per-user data folder is unknown.
+    virtual std::optional<std::filesystem::path> models_folder() = 0;
 
     // Start with the system.
     virtual Result<bool> autostart_enabled() = 0;

@@ -2,6 +2,8 @@
 // step and the event loop.
 #include "app_paths.h"
 #include "app_scheme.h"
+#include "build_settings.h"
+#include "curl_network.h"
 #include "main/setup.h"
 #include "page_assets.h"
 #include "qt_shell.h"
@@ -41,7 +43,9 @@ int main(int argc, char** argv) {
     Settings settings = load_settings(path);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));
-    Host host{state, shell, process, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
+    static CurlNetwork network(build::TLS_CA_FILE);
+    static TaskPool tasks(8);
+    Host host{state, shell, process, network, tasks, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
     shell.attach(host);
 
     if (Status setup = run_setup(host, labels); !setup) {

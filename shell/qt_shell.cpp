@@ -1,5 +1,6 @@
 #include "qt_shell.h"
 
+#include "app_paths.h"
 #include "autostart.h"
 #include "main_thread.h"
 #include "menu/character_menu.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 
@@ -190,6 +192,17 @@ void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> 
         dialog->show();
     }, Qt::QueuedConnection);
 }
+
+void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
+    QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+        const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+        auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->show();
+    }, Qt::QueuedConnection);
+}
+
+std::optional<std::filesystem::path> QtShell::models_folder() { return models_folder_path(); }
 
 Result<bool> QtShell::autostart_enabled() { return autostart_is_on(); }
 Status QtShell::set_autostart(bool on) { return switch_autostart(on); }

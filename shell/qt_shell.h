@@ -38,6 +38,8 @@ public:
     std::optional<std::string> foreground_window_class() override;
     Status popup_menu(const std::string& label, const Menu& menu) override;
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
+    void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
+    std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;
     Status set_autostart(bool on) override;
     Status create_tray_icon(const std::string& tooltip) override;

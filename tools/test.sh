@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets everything up, builds and runs every test: core unit tests (here and, cross-compiled,
-# under Wine), page module tests, browser tests of the page and end-to-end tests of the real
-# program under Xvfb.
+# under Wine), network tests against HTTPS on loopback, page module tests, browser tests of the
+# page and end-to-end tests of the real program under Xvfb (some as the loopback test build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh
+bash tools/build-loopback.sh
 
 status=0
 (cd build && ctest --output-on-failure --timeout 120) || status=1

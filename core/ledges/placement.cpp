@@ -23,7 +23,7 @@ int32_t snap_to_floor(Host& host, const std::string& label, int32_t raw_y, int32
     const double f = foot_ratio_of(host.state, label);
     const double s = scale_or_one(host, label);
     const int32_t target = floor_y(*work, h, f);
-    return std::llabs(int64_t(target) - raw_y) <= trunc_i32(40 * s) ? target : raw_y;
+    return std::llabs(int64_t(target) - raw_y) <= trunc_i32(FLOOR_MAGNET_LOGICAL * s) ? target : raw_y;
 }
 
 } // namespace lumikin

@@ -10,6 +10,9 @@ namespace lumikin {
 
 struct HostState;
 
+// The highest foot ratio a page may report: feet in the window's lower half.
+inline constexpr double FOOT_RATIO_MAX = 0.5;
+
 // What the host knows of a character window while it is open; never saved.
 struct FennRuntime {
     std::optional<PointF> drag_offset; // cursor minus window position at the grab

@@ -25,7 +25,7 @@ void place_window(Host& host, const std::string& label, const std::string& horiz
     const auto r = host.shell.window_rect(label);
     const auto s = scale_of(host, label);
     if (!work || !r || !s) return;
-    const int32_t m = trunc_i32(20 * *s);
+    const int32_t m = trunc_i32(EDGE_MARGIN_LOGICAL * *s);
     int64_t x;
     if (horizontal == "center") x = work->x + (int64_t(work->width) - r->width) / 2;
     else if (horizontal == "left") x = int64_t(work->x) + m;

@@ -11,11 +11,11 @@ namespace {
 Rect primary_work_area(const std::vector<Monitor>& monitors) {
     for (const auto& m : monitors)
         if (m.area.contains(0, 0)) return m.work_area;
-    return {0, 0, 1280, 720};
+    return FALLBACK_WORK_AREA;
 }
 
 // The remembered position when the window's centre would lie on some monitor, else the
-// bottom-right corner of the primary work area, 20 logical pixels in from the right.
+// bottom-right corner of the primary work area, the edge margin in from the right.
 Position initial_position(const std::optional<Position>& remembered, int32_t pw, int32_t ph, double s,
                           const std::vector<Monitor>& monitors) {
     if (remembered) {
@@ -25,7 +25,7 @@ Position initial_position(const std::optional<Position>& remembered, int32_t pw,
             return *remembered;
     }
     const Rect a = primary_work_area(monitors);
-    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(20 * s)), saturate_i32(int64_t(a.y) + a.height - ph)};
+    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)), saturate_i32(int64_t(a.y) + a.height - ph)};
 }
 
 bool label_open(const std::vector<std::string>& labels, const std::string& label) {
@@ -79,7 +79,7 @@ Status add_character(Host& host, const std::string& source_label) {
     if (auto r = host.shell.window_rect(source_label)) {
         const double s = scale_or_one(host, source_label);
         // Directly left of the source with a 10 logical pixel gap, bottom edges level.
-        position = Position{saturate_i32(int64_t(r->x) - round_i32(source.width * s) - trunc_i32(10 * s)),
+        position = Position{saturate_i32(int64_t(r->x) - round_i32(source.width * s) - trunc_i32(BESIDE_GAP_LOGICAL * s)),
                             saturate_i32(int64_t(r->y) + r->height - round_i32(source.height * s))};
     }
     update_config(host, label, [&](FennConfig& cfg) {

@@ -9,6 +9,12 @@ namespace lumikin {
 inline constexpr int CHARACTER_LIMIT = 10;
 inline constexpr const char* LABEL_PREFIX = "fenn-";
 inline constexpr const char* PRODUCT_NAME = "Lumikin";
+// Logical pixels between a placed window and the work area's side edge.
+inline constexpr double EDGE_MARGIN_LOGICAL = 20;
+// Logical pixels between a new character and the one it was added beside.
+inline constexpr double BESIDE_GAP_LOGICAL = 10;
+// The primary work area when no monitor holds the desktop's origin.
+inline constexpr Rect FALLBACK_WORK_AREA{0, 0, 1280, 720};
 
 bool is_character_label(const std::string& label);
 // The label names a character window that is open right now.

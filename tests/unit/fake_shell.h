@@ -45,6 +45,9 @@ public:
     int exit_code = -1;
     std::string app_version = "1.2.3";
     std::optional<std::string> tray_tooltip;
+    struct Message { MessageKind kind; std::string title, text; };
+    std::vector<Message> messages;
+    std::optional<std::filesystem::path> models_path;
 
     Status create_window(const WindowSpec& spec) override {
         if (fail_create_for == spec.label) return Status::failure("window creation failed");
@@ -138,6 +141,11 @@ public:
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {
         pending_dialog = std::move(done);
     }
+    void show_message(MessageKind kind, const std::string& title, const std::string& text) override {
+        std::lock_guard guard(lock);
+        messages.push_back({kind, title, text});
+    }
+    std::optional<std::filesystem::path> models_folder() override { return models_path; }
     Result<bool> autostart_enabled() override { return autostart; }
     Status set_autostart(bool on) override {
         if (autostart_switch_fails) return Status::failure("registry refused");
@@ -174,6 +182,34 @@ private:
     }
 };
 
+// Answers each URL from a table; a URL not in it fails as a refused connection would.
+class FakeNetwork : public Network {
+public:
+    struct Fetch { std::string url; std::chrono::milliseconds timeout; uint64_t limit; };
+    std::map<std::string, Result<Bytes>> answers;
+    std::vector<Fetch> fetches;
+    std::function<void()> while_fetching; // runs inside every fetch, before it answers
+
+    Result<Bytes> fetch_limited(const std::string& url, std::chrono::milliseconds timeout, uint64_t limit) override {
+        {
+            std::lock_guard guard(lock_);
+            fetches.push_back({url, timeout, limit});
+        }
+        if (while_fetching) while_fetching();
+        std::lock_guard guard(lock_);
+        auto it = answers.find(url);
+        if (it == answers.end()) return Result<Bytes>::failure("Couldn't connect to server");
+        return it->second;
+    }
+    size_t fetch_count() {
+        std::lock_guard guard(lock_);
+        return fetches.size();
+    }
+
+private:
+    std::mutex lock_;
+};
+
 // A host over a FakeShell with settings stored in a temporary folder and a hand-wound clock.
 struct TestHost {
     explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
@@ -184,7 +220,9 @@ struct TestHost {
     HostState state;
     ProcessWide process;
     Instant clock_now{};
-    Host host{state, shell, process};
+    FakeNetwork network;
+    TaskPool tasks{4};
+    Host host{state, shell, process, network, tasks};
 };
 
 } // namespace lumikin::testing

@@ -92,7 +92,9 @@ TEST_F(SettingsAccess, TheFailureIsReportedAfterTheLockIsReleased) {
     LockProbingShell shell;
     shell.state = &state;
     ProcessWide process;
-    Host host{state, shell, process};
+    testing::FakeNetwork network;
+    TaskPool tasks{1};
+    Host host{state, shell, process, network, tasks};
 
     remove_config(host, "fenn-1");
     ASSERT_EQ(shell.diagnostics.size(), 1u);

@@ -1,40 +1,13 @@
 // Benchmark, not a test: the whole program's CPU share and resident memory while its
 // characters stand idle, with one and with three characters, over 30 s each.
 //   node tools/bench/program-idle.mjs [seconds]
-import { readFileSync, readdirSync, mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
+import { CLOCK_TICKS, usage } from './process-usage.mjs';
 import { characterWindows, makeHome, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
 
 const SECONDS = Number(process.argv[2] ?? 30);
-const TICKS = 100; // USER_HZ on Linux
-
-function processTree(root) {
-  const parents = new Map();
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch { /* gone meanwhile */ }
-  }
-  const tree = [root];
-  for (let i = 0; i < tree.length; i++)
-    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
-  return tree;
-}
-
-function sample(pids) {
-  let cpu = 0, rss = 0;
-  for (const pid of pids) {
-    try {
-      const fields = readFileSync(`/proc/${pid}/stat`, 'utf8').split(')')[1].trim().split(' ');
-      cpu += Number(fields[11]) + Number(fields[12]);
-      rss += Number(readFileSync(`/proc/${pid}/statm`, 'utf8').split(' ')[1]) * 4096;
-    } catch { /* gone meanwhile */ }
-  }
-  return { cpu, rss };
-}
 
 async function measure(desktop, characters) {
   const home = makeHome();
@@ -45,16 +18,15 @@ async function measure(desktop, characters) {
   try {
     await waitFor(() => characterWindows(desktop.env).length === characters, { what: 'windows', timeout: 30000 });
     await sleep(8000); // let the pages load their model
-    const pids = processTree(run.child.pid);
-    const first = sample(pids);
+    const first = usage(run.child.pid);
     let peak = 0;
     for (let s = 0; s < SECONDS; s++) {
       await sleep(1000);
-      peak = Math.max(peak, sample(pids).rss);
+      peak = Math.max(peak, usage(run.child.pid).rssBytes);
     }
-    const last = sample(pids);
-    return { characters, cpuPercent: ((last.cpu - first.cpu) / TICKS / SECONDS) * 100, rssMiB: last.rss / 2 ** 20,
-             peakRssMiB: peak / 2 ** 20, processes: pids.length };
+    const last = usage(run.child.pid);
+    return { characters, cpuPercent: ((last.cpuTicks - first.cpuTicks) / CLOCK_TICKS / SECONDS) * 100,
+             rssMiB: last.rssBytes / 2 ** 20, peakRssMiB: peak / 2 ** 20, processes: last.processes };
   } finally {
     await run.stop();
     home.remove();

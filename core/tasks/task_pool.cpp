@@ -1,0 +1,41 @@
+#include "task_pool.h"
+
+namespace lumikin {
+
+TaskPool::TaskPool(size_t max_threads) : max_threads_(max_threads == 0 ? 1 : max_threads) {}
+
+TaskPool::~TaskPool() {
+    {
+        std::lock_guard guard(lock_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void TaskPool::run(std::function<void()> task) {
+    {
+        std::lock_guard guard(lock_);
+        queue_.push_back(std::move(task));
+        // A long download must not hold up a short fetch while there is room for another thread.
+        if (idle_ < queue_.size() && threads_.size() < max_threads_) threads_.emplace_back([this] { work(); });
+    }
+    wake_.notify_one();
+}
+
+void TaskPool::work() {
+    std::unique_lock guard(lock_);
+    for (;;) {
+        ++idle_;
+        wake_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
+        --idle_;
+        if (queue_.empty()) return; // stopping, nothing left
+        std::function<void()> task = std::move(queue_.front());
+        queue_.pop_front();
+        guard.unlock();
+        task();
+        guard.lock();
+    }
+}
+
+} // namespace lumikin

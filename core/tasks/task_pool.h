@@ -1,0 +1,37 @@
+#pragma once
+// A small pool of plain threads for background work that may wait on the network or the disk:
+// catalogue fetches, downloads, update checks. Never the main thread, never the command pool.
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace lumikin {
+
+class TaskPool {
+public:
+    // Threads are started as work arrives, up to `max_threads`; later tasks queue.
+    explicit TaskPool(size_t max_threads);
+    // Runs what is queued to its end, then joins the threads.
+    ~TaskPool();
+    TaskPool(const TaskPool&) = delete;
+    TaskPool& operator=(const TaskPool&) = delete;
+
+    void run(std::function<void()> task);
+
+private:
+    void work();
+
+    const size_t max_threads_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<std::thread> threads_;
+    size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+} // namespace lumikin

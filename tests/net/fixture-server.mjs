@@ -1,0 +1,67 @@
+// The server the network tests of the host run against: node fixture-server.mjs CA-FOLDER.
+// Prints one line {"port", "otherPort", "ca"} once both servers listen, then serves until killed.
+// otherPort serves the same routes with a certificate from an authority the tests never trust.
+import { startHttpsServer, testCertificates } from './https-server.mjs';
+
+const MiB = 1024 * 1024;
+const MODEL_LIMIT = 200 * MiB;
+const CHUNK = Buffer.alloc(MiB);
+CHUNK.write('glTF');
+const ZEROS = Buffer.alloc(MiB);
+
+// A GLB-looking body of `size` bytes, sent in pieces and held back while the socket is full.
+async function sendModel(response, size, { announce }) {
+  response.writeHead(200, announce ? { 'content-length': size } : {});
+  for (let sent = 0; sent < size;) {
+    const piece = (sent === 0 ? CHUNK : ZEROS).subarray(0, Math.min(MiB, size - sent));
+    sent += piece.length;
+    if (!response.write(piece)) await new Promise((resolve) => response.once('drain', resolve));
+    if (response.destroyed) return;
+  }
+  response.end();
+}
+
+const models = {
+  small: (response) => sendModel(response, 4096, { announce: true }),
+  exact: (response) => sendModel(response, MODEL_LIMIT, { announce: true }),
+  over: (response) => sendModel(response, MODEL_LIMIT + 1, { announce: true }),
+  'exact-chunked': (response) => sendModel(response, MODEL_LIMIT, { announce: false }),
+  'over-chunked': (response) => sendModel(response, MODEL_LIMIT + 1, { announce: false }),
+  // Starts like a model and then never sends another byte.
+  stall: (response) => {
+    response.writeHead(200, { 'content-length': 4096 });
+    response.write('glTF');
+  },
+  page: (response) => {
+    response.writeHead(200, { 'content-type': 'text/html' });
+    response.end('<!doctype html><html><body>Not here</body></html>');
+  },
+};
+
+function handler(request, response) {
+  const url = new URL(request.url, `https://${request.headers.host}`);
+  if (url.pathname === '/big/models.json') {
+    response.writeHead(200, { 'content-type': 'application/json' });
+    response.end('[' + ' '.repeat(512 * 1024 - 1) + ']'); // one byte over 512 KiB
+  } else if (url.pathname === '/g/models.json') {
+    response.writeHead(200, { 'content-type': 'application/json' });
+    response.end(JSON.stringify([{ id: 'small', name: '작은 모델', size: 4096 }, ['exact', '큰 모델']]));
+  } else if (url.pathname === '/user-agent') {
+    response.writeHead(200);
+    response.end(request.headers['user-agent'] ?? '');
+  } else if (url.pathname === '/redirect-to-http') {
+    response.writeHead(302, { location: `http://localhost:${url.port || 443}/g/models.json` });
+    response.end();
+  } else if (url.pathname === '/redirect-to-https') {
+    response.writeHead(302, { location: '/g/models.json' });
+    response.end();
+  } else {
+    const model = url.pathname.match(/^\/g\/models\/([a-z0-9-]+)\.vrm$/)?.[1];
+    if (model && models[model]) return models[model](response);
+  }
+}
+
+const certificates = testCertificates(process.argv[2]);
+const test = await startHttpsServer({ certificates, handler });
+const other = await startHttpsServer({ certificates, authority: 'other', handler });
+process.stdout.write(JSON.stringify({ port: test.port, otherPort: other.port, ca: certificates.ca }) + '\n');

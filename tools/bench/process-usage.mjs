@@ -1,0 +1,40 @@
+// What a program and all its helper processes use, read from /proc: CPU time and memory
+// summed over the process tree. PSS counts shared pages once; RSS counts them in every process.
+import { readFileSync, readdirSync } from 'node:fs';
+
+export const CLOCK_TICKS = 100; // USER_HZ on Linux
+
+// The root and every process below it, root first.
+export function processTree(root) {
+  const parents = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone meanwhile */ }
+  }
+  const tree = [root];
+  for (let i = 0; i < tree.length; i++)
+    for (const [pid, parent] of parents) if (parent === tree[i]) tree.push(pid);
+  return tree;
+}
+
+// { cpuTicks, rssBytes, pssBytes, processes } summed over the tree below root right now.
+export function usage(root) {
+  const pids = processTree(root);
+  let cpuTicks = 0, rssBytes = 0, pssBytes = 0, processes = 0;
+  for (const pid of pids) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      const kib = (name) => Number(rollup.match(new RegExp(`^${name}:\\s+(\\d+) kB`, 'm'))?.[1] ?? 0) * 1024;
+      cpuTicks += Number(fields[11]) + Number(fields[12]);
+      rssBytes += kib('Rss');
+      pssBytes += kib('Pss');
+      processes++;
+    } catch { /* gone meanwhile */ }
+  }
+  return { cpuTicks, rssBytes, pssBytes, processes };
+}

@@ -1,4 +1,5 @@
 // Signatures made by the real minisign tool, with key pairs the test makes.
+#include "minisign_tool.h"
 #include "temp_dir.h"
 #include "updater/base64.h"
 #include "updater/minisign.h"
@@ -15,28 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void run(const std::string& command) { ASSERT_EQ(std::system((command + " >/dev/null 2>&1").c_str()), 0) << command; }
-
-// base64 by the system's coreutils, so the test does not lean on the decoder it checks.
-std::string encode(const std::string& bytes) {
-    const fs::path p = fs::temp_directory_path() / ("lumikin-b64-" + std::to_string(std::rand()));
-    std::ofstream(p, std::ios::binary) << bytes;
-    std::string out;
-    FILE* pipe = popen(("base64 -w0 " + p.string()).c_str(), "r");
-    char buf[256];
-    while (size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-    pclose(pipe);
-    fs::remove(p);
-    return out;
-}
-
 struct Material {
     std::string key_file, other_key_file, package, prehashed_sig, legacy_sig;
 };
@@ -44,20 +23,13 @@ struct Material {
 const Material& material() {
     static const Material made = [] {
         static testing::TempDir dir;
-        const std::string d = dir.path().string();
         Material m;
-        run("minisign -G -W -p " + d + "/k.pub -s " + d + "/k.key");
-        run("minisign -G -W -p " + d + "/o.pub -s " + d + "/o.key");
-        std::string package;
-        for (int i = 0; i < 70000; ++i) package += char(i * 31 % 251);
-        dir.file("pkg.tar.gz", package);
-        run("minisign -S -s " + d + "/k.key -m " + d + "/pkg.tar.gz -x " + d + "/pre.minisig -t 'lumikin 1.3.0'");
-        run("minisign -S -l -s " + d + "/k.key -m " + d + "/pkg.tar.gz -x " + d + "/legacy.minisig");
-        m.key_file = read_text(d + "/k.pub");
-        m.other_key_file = read_text(d + "/o.pub");
-        m.package = package;
-        m.prehashed_sig = read_text(d + "/pre.minisig");
-        m.legacy_sig = read_text(d + "/legacy.minisig");
+        m.key_file = testing::make_key_pair(dir.path(), "k");
+        m.other_key_file = testing::make_key_pair(dir.path(), "o");
+        for (int i = 0; i < 70000; ++i) m.package += char(i * 31 % 251);
+        const fs::path package = dir.file("pkg.tar.gz", m.package);
+        m.prehashed_sig = testing::sign(dir.path(), "k", package, false, "lumikin 1.3.0");
+        m.legacy_sig = testing::sign(dir.path(), "k", package, true);
         return m;
     }();
     return made;
@@ -113,7 +85,7 @@ void swap_in_other_key(Attempt& a) {
     auto other = decode_base64(line_of(material().other_key_file, 1)).value();
     auto mine = decode_base64(line_of(material().key_file, 1)).value();
     std::copy(other.begin() + 10, other.end(), mine.begin() + 10);
-    a.key_file = replace_line(a.key_file, 1, encode(std::string(mine.begin(), mine.end())));
+    a.key_file = replace_line(a.key_file, 1, testing::encode(std::string(mine.begin(), mine.end())));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
                           sig[2] ^= 1;
                           auto key = parse_public_key(a.key_file).value();
                           ASSERT_NE(std::equal(key.key_id.begin(), key.key_id.end(), sig.begin() + 2), true);
-                          a.signature_file = replace_line(a.signature_file, 1, encode(std::string(sig.begin(), sig.end())));
+                          a.signature_file = replace_line(a.signature_file, 1, testing::encode(std::string(sig.begin(), sig.end())));
                       },
                       false}),
     [](const auto& info) { return info.param.name; });
@@ -160,7 +132,7 @@ TEST(Minisign, KeyIdMismatchIsReportedAsSuch) {
 }
 
 TEST(Minisign, EncodedKeyFileAsTheBuildCarriesIt) {
-    const std::string out = encode(material().key_file);
+    const std::string out = testing::encode(material().key_file);
     ASSERT_EQ(out.size(), 152u);
     const auto encoded = parse_encoded_public_key(out);
     ASSERT_TRUE(encoded.ok()) << encoded.error();

@@ -1,5 +1,7 @@
 #include "autostart.h"
 
+#include "updater/user_install.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -37,8 +39,10 @@ QString entry_path() {
 }
 
 // Exec takes the path quoted, with the characters the desktop-entry format reserves escaped.
+// A per-user install is started through its link, which an update moves to the new version.
 QString exec_line() {
-    QString path = QCoreApplication::applicationFilePath();
+    QString path = QString::fromStdWString(
+        launch_path(std::filesystem::path(QCoreApplication::applicationFilePath().toStdWString())).wstring());
     path.replace('\\', "\\\\").replace('"', "\\\"").replace('`', "\\`").replace('$', "\\$");
     return QLatin1Char('"') + path + QLatin1Char('"');
 }
@@ -56,7 +60,7 @@ Status switch_autostart(bool on) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return Status::failure(file.errorString().toStdString());
     file.write("[Desktop Entry]\nType=Application\nName=Lumikin\nExec=" + exec_line().toUtf8() +
-               "\nX-GNOME-Autostart-enabled=true\n");
+               "\nIcon=com.lumikin.app\nX-GNOME-Autostart-enabled=true\n");
     if (!file.commit()) return Status::failure(file.errorString().toStdString());
     return {};
 }

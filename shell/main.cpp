@@ -4,10 +4,13 @@
 #include "app_scheme.h"
 #include "build_settings.h"
 #include "curl_network.h"
+#include "app_version.h"
 #include "main/setup.h"
+#include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
 #include "single_instance.h"
+#include "updater/updater.h"
 #include "webengine_flags.h"
 
 #include <QApplication>
@@ -20,6 +23,11 @@
 using namespace lumikin;
 
 int main(int argc, char** argv) {
+    const StartOptions options = read_start_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.print_version) {
+        std::printf("Lumikin %s\n", app_version());
+        return 0;
+    }
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -37,6 +45,7 @@ int main(int argc, char** argv) {
     prepare_webengine_flags();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumikin.png")));
     QtShell shell;
+    shell.attach(guard);
     static ProcessWide process;
 
     const std::filesystem::path path = settings_file_path();
@@ -52,6 +61,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "앱을 시작할 수 없습니다: %s\n", setup.error().c_str());
         return 0;
     }
+    if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
     const int code = QApplication::exec();
     // The background threads and the command pool hold the host for the life of the process,
     // and every change was saved when it was made: end here rather than unwind under them.

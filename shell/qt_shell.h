@@ -2,6 +2,7 @@
 // The core's Shell on Qt: every window operation is carried out on the main thread.
 #include "character_window.h"
 #include "host.h"
+#include "single_instance.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -17,6 +18,8 @@ class QtShell : public QObject, public Shell {
 public:
     QtShell();
     void attach(Host& host) { host_ = &host; }
+    // The guard this process holds, let go when an update hands over to the new version.
+    void attach(SingleInstance& guard) { guard_ = &guard; }
 
     Status create_window(const WindowSpec& spec) override;
     std::vector<std::string> window_labels() override;
@@ -39,6 +42,8 @@ public:
     Status popup_menu(const std::string& label, const Menu& menu) override;
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
+    void ask_question(const std::string& title, const std::string& text, const std::string& confirm,
+                      const std::string& cancel, std::function<void()> confirmed) override;
     std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;
     Status set_autostart(bool on) override;
@@ -46,6 +51,9 @@ public:
     std::string version() override;
     void exit_app(int code) override;
     void diagnostic(const std::string& text) override;
+    std::filesystem::path program_path() override;
+    Status unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) override;
+    Status hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
 
 private:
     CharacterWindow* find(const std::string& label) const; // main thread only
@@ -57,6 +65,7 @@ private:
     void forget(const std::string& label);
 
     Host* host_ = nullptr;
+    SingleInstance* guard_ = nullptr;
     QThreadPool commands_;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
     // Native handles for the keep-on-top thread, which must not wait for the main thread.

@@ -43,14 +43,19 @@ bool SingleInstance::claim() {
     QLocalServer::removeServer(name);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_.listen(name)) return !hand_over(name);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* later = server_.nextPendingConnection()) {
-            // What a later start sends is read and dropped: nothing opens, nothing changes.
-            connect(later, &QLocalSocket::readyRead, later, [later] { later->readAll(); });
-            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-        }
-    });
+    if (!answering_) {
+        answering_ = true;
+        connect(&server_, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* later = server_.nextPendingConnection()) {
+                // What a later start sends is read and dropped: nothing opens, nothing changes.
+                connect(later, &QLocalSocket::readyRead, later, [later] { later->readAll(); });
+                connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
+            }
+        });
+    }
     return true;
 }
+
+void SingleInstance::release() { server_.close(); }
 
 } // namespace lumikin

@@ -11,9 +11,12 @@ class SingleInstance : public QObject {
 public:
     // True when this process is the first; false when another instance took the hand-over.
     bool claim();
+    // Stops answering later starts, so that a program started now becomes the instance.
+    void release();
 
 private:
     QLocalServer server_;
+    bool answering_ = false;
 };
 
 } // namespace lumikin

@@ -1,6 +1,6 @@
 // The page's main module: builds the scene and the page's parts, wires them to the host's events
 // and starts up in the order the host expects (register the actions first, then ask for the model).
-import './bridge.js';
+import { installBridge } from './bridge.js';
 import { ACTIONS, ACTION_MENU, pickRandomAction } from './actions.js';
 import { createDragMotion } from './drag-motion.js';
 import { createWanderMotion, handleWanderEvent } from './wander-motion.js';
@@ -8,13 +8,13 @@ import { createActionPlayer, showcaseEntry } from './action-player.js';
 import { createCharacter } from './character.js';
 import { startCursorPoll } from './cursor-poll.js';
 import { startFrameLoop } from './frame-loop.js';
-import { createIdleState } from './idle-life.js';
-import { createModelLoader } from './model-loader.js';
+import { createIdleState, setCursor } from './idle-life.js';
+import { createModelLoader, failureText } from './model-loader.js';
 import { createPointerInput } from './pointer-input.js';
 import { createStage } from './scene.js';
 import { createView } from './view.js';
 
-const fenn = window.fenn;
+const fenn = installBridge();
 const messageLine = document.getElementById('msg');
 const showMessage = (text) => {
   messageLine.textContent = text;
@@ -69,7 +69,7 @@ pointer.attach();
 // A file dropped on the character must never make the webview navigate to it.
 for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
 startCursorPoll(fenn, (cursor) => {
-  idle.cursor = cursor;
+  setCursor(idle, cursor);
   pointer.onCursor(cursor);
 });
 
@@ -105,11 +105,18 @@ Object.defineProperty(window, '__lumikinDebug', {
 async function start() {
   // Without the host's answer the window stays empty: no frame loop, no model.
   const answer = await fenn.registerActions([showcaseEntry(ACTIONS), ...ACTION_MENU]);
-  player.state.idleActions = Boolean(answer?.idleActions);
+  player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
   startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
-  loadModel(await fenn.getModel());
+  let path;
+  try {
+    path = await fenn.getModel();
+  } catch (reason) {
+    showMessage(failureText(reason));
+    return;
+  }
+  loadModel(path);
 }
 
 start().catch((reason) => console.warn(reason));

@@ -16,7 +16,17 @@ function distanceFor(camera, needed) {
   return needed / 2 / Math.tan(THREE.MathUtils.degToRad(camera.fov) / 2);
 }
 
+// Near and far follow the framing distance, so that a model of any size that frames is drawn:
+// nothing of a posed body comes nearer than this part of the distance, nor farther than this
+// many times it.
+const NEAR_PART = 0.01;
+const FAR_TIMES = 10;
+
 function placeCamera(camera, position, aim) {
+  const distance = position.distanceTo(aim);
+  camera.near = distance * NEAR_PART;
+  camera.far = distance * FAR_TIMES;
+  camera.updateProjectionMatrix();
   camera.position.copy(position);
   camera.lookAt(aim);
   camera.updateMatrixWorld();

@@ -1,5 +1,6 @@
 // What keeps an untouched character alive: a breathing sway (when no idle motion plays), the gaze
 // that follows the pointer, and blinking. Works on the normalised bones of a three-vrm model.
+import { poseBones } from './pose.js';
 
 export const BLINK_MIN_S = 2.5;
 export const BLINK_RANDOM_S = 3.5;
@@ -19,12 +20,18 @@ export function createIdleState() {
   return { blinkIn: FIRST_BLINK_S, blinkT: -1, cursor: { x: 0, y: 0, w: 1, h: 1 }, look: { yaw: 0, pitch: 0 } };
 }
 
+// The last answer of the cursor poll: { x, y, w, h }.
+export function setCursor(state, cursor) {
+  state.cursor = cursor;
+}
+
 // t: total elapsed seconds.
 export function updateIdle(vrm, t) {
-  const spine = vrm.humanoid.getNormalizedBoneNode('spine');
-  const chest = vrm.humanoid.getNormalizedBoneNode('chest') ?? spine;
-  if (spine) spine.rotation.z += Math.sin(0.8 * t) * 0.02;
-  if (chest) chest.rotation.x += Math.sin(2.2 * t) * 0.015;
+  const bone = poseBones(vrm);
+  const spine = bone('spine');
+  const chest = bone('chest') ?? spine;
+  if (spine) spine.z += Math.sin(0.8 * t) * 0.02;
+  if (chest) chest.x += Math.sin(2.2 * t) * 0.015;
 }
 
 // Moves the look target (which the eyes follow) and turns the head a little towards the pointer.
@@ -37,10 +44,10 @@ export function updateLook(state, model, lookTarget) {
   const look = state.look;
   look.yaw += (clamp(nx, -1, 1) * LOOK_YAW_MAX - look.yaw) * LOOK_FOLLOW;
   look.pitch += (clamp(-ny, -1, 1) * LOOK_PITCH_MAX - look.pitch) * LOOK_FOLLOW;
-  const head = model.vrm.humanoid.getNormalizedBoneNode('head');
+  const head = poseBones(model.vrm)('head');
   if (head) {
-    head.rotation.y += look.yaw;
-    head.rotation.x += look.pitch;
+    head.y += look.yaw;
+    head.x += look.pitch;
   }
 }
 

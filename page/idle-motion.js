@@ -5,7 +5,8 @@
 import * as THREE from 'three';
 import { createVRMAnimationClip } from '@pixiv/three-vrm-animation';
 
-function heldProperty(root, track) {
+// Saves and puts back the value one track writes, so that the mixer's write is never skipped.
+export function heldProperty(root, track) {
   const { nodeName, propertyName } = THREE.PropertyBinding.parseTrackName(track.name);
   const node = THREE.PropertyBinding.findNode(root, nodeName);
   if (!node || node[propertyName] === undefined) return null;
@@ -27,9 +28,12 @@ export function createIdleMotion(vrm, animation) {
   mixer.clipAction(clip).play(); // repeats forever, the mixer's default loop
   const held = clip.tracks.map((track) => heldProperty(vrm.scene, track)).filter(Boolean);
   let started = false;
+  const driven = new Set(clip.tracks.map((track) => THREE.PropertyBinding.parseTrackName(track.name).nodeName));
 
   return {
     mixer,
+    // Whether the motion moves this node (a normalised bone).
+    drives: (node) => node != null && driven.has(node.name),
     update(dt) {
       if (started) for (const h of held) h.restore();
       mixer.update(dt);

@@ -4,18 +4,72 @@ import * as THREE from 'three';
 import { VRMUtils } from '@pixiv/three-vrm';
 import { measureHead } from './head.js';
 import { createIdleMotion } from './idle-motion.js';
-import { createPose } from './pose.js';
+import { createPose, poseBones } from './pose.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
 export const LOADING_TEXT = '불러오는 중…';
 export const NOT_VRM_REASON = 'VRM 파일이 아닙니다';
-// Lowers the arms from the T-pose when no idle motion poses them.
-const REST_ARM_Z = 1.2;
+export const FAILED_PREFIX = '불러오기 실패: ';
+// Lowers the arms from the T-pose wherever no idle motion poses them.
+const REST_ARMS = [
+  ['leftUpperArm', -1.2],
+  ['rightUpperArm', 1.2],
+];
+// three-vrm's refusal of a model without a required bone, and what the user reads instead.
+const MISSING_BONES = /humanoid bones are required but not exist: (.+)$/;
+const MISSING_BONES_TEXT = '필요한 뼈대가 없는 VRM 파일입니다: ';
 
 class Overtaken extends Error {}
 
-// Host rejections are plain texts; everything else carries a message.
-const reasonOf = (error) => (typeof error === 'string' ? error : (error?.message ?? String(error)));
+// The message-line text for a failed load. Host rejections are plain Korean texts; a library's
+// English refusal becomes a Korean sentence and keeps its own text on the console.
+export function failureText(error) {
+  if (typeof error === 'string') return FAILED_PREFIX + error;
+  const reason = error?.message ?? String(error);
+  const missing = MISSING_BONES.exec(reason);
+  if (!missing) return FAILED_PREFIX + reason;
+  console.warn(reason);
+  return MISSING_BONES_TEXT + missing[1];
+}
+
+export function prepareModel(gltf, vrm) {
+  VRMUtils.removeUnnecessaryVertices(gltf.scene);
+  VRMUtils.combineSkeletons(gltf.scene);
+  VRMUtils.rotateVRM0(vrm);
+  // A posed or lifted body must never lose a part to culling.
+  vrm.scene.traverse((obj) => {
+    obj.frustumCulled = false;
+  });
+}
+
+// Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
+// arms it leaves alone) and measures it there.
+export function measureModel(vrm, motion) {
+  const bone = poseBones(vrm);
+  for (const [name, z] of REST_ARMS) {
+    const arm = bone(name);
+    if (arm && !motion?.drives(vrm.humanoid.getNormalizedBoneNode(name))) arm.z = z;
+  }
+  motion?.update(0);
+  vrm.update(0);
+  vrm.scene.updateMatrixWorld(true);
+  const box = new THREE.Box3().setFromObject(vrm.scene);
+  const size = box.getSize(new THREE.Vector3());
+  const pose = createPose(vrm, size.y);
+  return {
+    vrm,
+    mixer: motion?.mixer ?? null,
+    playIdle: motion?.update ?? null,
+    height: size.y,
+    width: size.x,
+    center: box.getCenter(new THREE.Vector3()),
+    base: pose.base,
+    baseTurn: pose.baseTurn,
+    head: measureHead(vrm, box),
+    ctx: pose.ctx,
+    resetPose: pose.reset,
+  };
+}
 
 export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   let loadSeq = 0;
@@ -42,44 +96,6 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     }
   }
 
-  function prepare(gltf, vrm) {
-    VRMUtils.removeUnnecessaryVertices(gltf.scene);
-    VRMUtils.combineSkeletons(gltf.scene);
-    VRMUtils.rotateVRM0(vrm);
-    // A posed or lifted body must never lose a part to culling.
-    vrm.scene.traverse((obj) => {
-      obj.frustumCulled = false;
-    });
-  }
-
-  function measure(vrm, motion) {
-    if (!motion) {
-      const arm = (name) => vrm.humanoid?.getNormalizedBoneNode(name);
-      const left = arm('leftUpperArm');
-      const right = arm('rightUpperArm');
-      if (left) left.rotation.z = -REST_ARM_Z;
-      if (right) right.rotation.z = REST_ARM_Z;
-    }
-    vrm.update(0);
-    vrm.scene.updateMatrixWorld(true);
-    const box = new THREE.Box3().setFromObject(vrm.scene);
-    const size = box.getSize(new THREE.Vector3());
-    const pose = createPose(vrm, size.y);
-    return {
-      vrm,
-      mixer: motion?.mixer ?? null,
-      playIdle: motion?.update ?? null,
-      height: size.y,
-      width: size.x,
-      center: box.getCenter(new THREE.Vector3()),
-      base: pose.base,
-      baseTurn: pose.baseTurn,
-      head: measureHead(vrm, box),
-      ctx: pose.ctx,
-      resetPose: pose.reset,
-    };
-  }
-
   async function load(path, isNewest, keep) {
     const brightness = await fenn.getBrightness(path);
     const gltf = await loadGltf(path);
@@ -87,13 +103,13 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     const vrm = gltf.userData.vrm;
     if (!vrm) throw new Error(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
-    prepare(gltf, vrm);
+    prepareModel(gltf, vrm);
     const motion = await loadIdleMotion(vrm, path);
     if (!isNewest()) {
       motion?.mixer.stopAllAction();
       throw new Overtaken();
     }
-    return { record: measure(vrm, motion), brightness };
+    return { record: measureModel(vrm, motion), brightness };
   }
 
   return async function loadModel(path) {
@@ -110,7 +126,7 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
       loaded = await load(path, isNewest, (scene) => (parsed = scene));
     } catch (error) {
       if (parsed) VRMUtils.deepDispose(parsed);
-      if (isNewest() && !(error instanceof Overtaken)) showMessage('불러오기 실패: ' + reasonOf(error));
+      if (isNewest() && !(error instanceof Overtaken)) showMessage(failureText(error));
       return;
     }
     swapIn(loaded.record, loaded.brightness);

@@ -2,13 +2,13 @@
 
 #include "app_scheme.h"
 #include "dragging/dragging.h"
-#include "page_scheme_handler.h"
+#include "page_profile.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
-#include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -44,16 +44,16 @@ Qt::WindowFlags character_window_flags() {
 
 } // namespace
 
-CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands)
-    : QWidget(nullptr, character_window_flags()),
-      host_(host), label_(label), profile_(new QWebEngineProfile(this)), view_(new QWebEngineView(this)) {
+CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, PageProfile& profile)
+    : QWidget(nullptr, character_window_flags()), host_(host), label_(label), profile_(profile),
+      view_(new QWebEngineView(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lumikin"));
     setFixedSize(logical_size);
 
-    profile_->installUrlSchemeHandler(APP_SCHEME, new PageSchemeHandler(host, label, commands, profile_));
-    auto* page = new GuardedPage(profile_, view_);
+    auto* page = new GuardedPage(profile_.profile(), view_);
+    profile_.bind(*page, label_);
     page->setBackgroundColor(Qt::transparent);
     page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     view_->setPage(page);
@@ -61,12 +61,26 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    page->load(app_url(QStringLiteral("/index.html")));
+    // All pages share one renderer process: when it goes, every character comes back on its own.
+    connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
+    load_page();
 }
 
 CharacterWindow::~CharacterWindow() {
-    // The page must go before the profile it was made in.
+    profile_.unbind(label_);
+    view_->page()->disconnect(this);
     delete view_;
+}
+
+void CharacterWindow::load_page() { view_->page()->load(app_url(QStringLiteral("/index.html"))); }
+
+void CharacterWindow::page_lost() {
+    const auto wait = renderer_lost(host_, label_, losses_);
+    if (!wait) {
+        hide();
+        return;
+    }
+    QTimer::singleShot(*wait, this, &CharacterWindow::load_page);
 }
 
 void CharacterWindow::send_event(const std::string& name, const nlohmann::json& payload) {

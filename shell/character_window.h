@@ -1,16 +1,18 @@
 #pragma once
 // A character's window: frameless, transparent, always on top, no taskbar button, showing
-// the page in a profile of its own.
+// the page in the profile all characters share.
 #include "host.h"
+#include "windows/renderer_recovery.h"
 
 #include <QWebEnginePage>
 #include <QWidget>
 
 class QWebEngineProfile;
 class QWebEngineView;
-class QThreadPool;
 
 namespace lumikin {
+
+class PageProfile;
 
 class GuardedPage : public QWebEnginePage {
     Q_OBJECT
@@ -26,7 +28,7 @@ protected:
 class CharacterWindow : public QWidget {
     Q_OBJECT
 public:
-    CharacterWindow(Host& host, const std::string& label, QSize logical_size, QThreadPool& commands);
+    CharacterWindow(Host& host, const std::string& label, QSize logical_size, PageProfile& profile);
     ~CharacterWindow() override;
 
     const std::string& label() const { return label_; }
@@ -40,11 +42,14 @@ protected:
 
 private:
     void set_window_flag(Qt::WindowType flag, bool on);
+    void load_page();
+    void page_lost();
 
     Host& host_;
     const std::string label_;
-    QWebEngineProfile* profile_;
+    PageProfile& profile_;
     QWebEngineView* view_;
+    RendererLosses losses_;
 };
 
 } // namespace lumikin

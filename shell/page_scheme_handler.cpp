@@ -33,6 +33,13 @@ QByteArray encode_answer(const CommandAnswer& answer) {
     return "E";
 }
 
+std::optional<QByteArray> header(const QWebEngineUrlRequestJob* job, const QByteArray& name) {
+    const auto headers = job->requestHeaders();
+    for (auto it = headers.begin(); it != headers.end(); ++it)
+        if (it.key().compare(name, Qt::CaseInsensitive) == 0) return it.value();
+    return std::nullopt;
+}
+
 void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, QByteArray body) {
     auto* buffer = new QBuffer(job);
     buffer->setData(std::move(body));
@@ -42,8 +49,8 @@ void reply(QWebEngineUrlRequestJob* job, const QByteArray& mime, QByteArray body
 
 } // namespace
 
-PageSchemeHandler::PageSchemeHandler(Host& host, std::string label, QThreadPool& commands, QObject* parent)
-    : QWebEngineUrlSchemeHandler(parent), host_(host), label_(std::move(label)), commands_(commands) {}
+PageSchemeHandler::PageSchemeHandler(Host& host, const WindowTokens& tokens, QThreadPool& commands, QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), host_(host), tokens_(tokens), commands_(commands) {}
 
 void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     const QUrl url = job->requestUrl();
@@ -58,7 +65,13 @@ void PageSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        run_command(job, path.mid(IPC_PREFIX.size()));
+        const auto token = header(job, WINDOW_TOKEN_HEADER);
+        const auto label = token ? tokens_.label_for(*token) : std::nullopt;
+        if (!label) {
+            reply(job, "application/octet-stream", encode_answer(caller_refused()));
+            return;
+        }
+        run_command(job, *label, path.mid(IPC_PREFIX.size()));
         return;
     }
     serve_asset(job, path);
@@ -74,11 +87,11 @@ void PageSchemeHandler::serve_asset(QWebEngineUrlRequestJob* job, const QString&
     reply(job, mime_type_for(path), std::move(*body));
 }
 
-void PageSchemeHandler::run_command(QWebEngineUrlRequestJob* job, const QString& name) {
+void PageSchemeHandler::run_command(QWebEngineUrlRequestJob* job, const std::string& label, const QString& name) {
     QPointer<QWebEngineUrlRequestJob> pending(job);
     const std::string command = name.toStdString();
     const std::string arguments = QUrl::fromPercentEncoding(job->requestUrl().query(QUrl::FullyEncoded).toUtf8()).toStdString();
-    commands_.start([&host = host_, label = label_, pending, command, arguments] {
+    commands_.start([&host = host_, label, pending, command, arguments] {
         QByteArray body = encode_answer(lumikin::run_command(host, label, command, arguments.empty() ? "{}" : arguments));
         // Jobs live on the main thread; a page that went away meanwhile has dropped its job.
         QMetaObject::invokeMethod(qApp, [pending, body = std::move(body)]() mutable {

@@ -1,8 +1,9 @@
 #pragma once
-// Serves one character window's page: its files, and the commands its page calls. Each
-// window has its own profile and handler, so a command always acts for the window whose
-// page sent it and no page can speak for another.
+// Serves the character pages of the app origin: their files, and the commands they call. A
+// command acts for the window whose token its request carries; without a known token it is
+// refused, so no page, worker or other document can speak for a window not its own.
 #include "host.h"
+#include "window_tokens.h"
 
 #include <QThreadPool>
 #include <QWebEngineUrlSchemeHandler>
@@ -12,15 +13,15 @@ namespace lumikin {
 class PageSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
-    PageSchemeHandler(Host& host, std::string label, QThreadPool& commands, QObject* parent);
+    PageSchemeHandler(Host& host, const WindowTokens& tokens, QThreadPool& commands, QObject* parent);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
 
 private:
     void serve_asset(QWebEngineUrlRequestJob* job, const QString& path);
-    void run_command(QWebEngineUrlRequestJob* job, const QString& name);
+    void run_command(QWebEngineUrlRequestJob* job, const std::string& label, const QString& name);
 
     Host& host_;
-    const std::string label_;
+    const WindowTokens& tokens_;
     QThreadPool& commands_;
 };
 

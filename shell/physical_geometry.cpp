@@ -1,30 +1,29 @@
 #include "physical_geometry.h"
 
+#include "pixel_ratio.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 
-#include <cmath>
-
 namespace lumikin {
 
+ScreenScale scale_of(const QScreen* screen) {
+    if (!screen) return {};
+    const QPoint origin = screen->geometry().topLeft();
+    return {PointF{double(origin.x()), double(origin.y())}, screen->devicePixelRatio()};
+}
+
 Rect to_physical(const QRect& logical, const QScreen* screen) {
-    const double dpr = screen ? screen->devicePixelRatio() : 1.0;
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    return {round_i32(origin.x() + (logical.x() - origin.x()) * dpr),
-            round_i32(origin.y() + (logical.y() - origin.y()) * dpr), round_i32(logical.width() * dpr),
-            round_i32(logical.height() * dpr)};
+    return to_physical(logical.x(), logical.y(), logical.width(), logical.height(), scale_of(screen));
 }
 
 PointF to_physical(const QPointF& logical, const QScreen* screen) {
-    const double dpr = screen ? screen->devicePixelRatio() : 1.0;
-    const QPointF origin = screen ? QPointF(screen->geometry().topLeft()) : QPointF();
-    return {origin.x() + (logical.x() - origin.x()) * dpr, origin.y() + (logical.y() - origin.y()) * dpr};
+    return to_physical(PointF{logical.x(), logical.y()}, scale_of(screen));
 }
 
 QPoint to_logical(int32_t x, int32_t y, const QScreen* screen) {
-    const double dpr = screen ? screen->devicePixelRatio() : 1.0;
-    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
-    return {int(std::lround(origin.x() + (x - origin.x()) / dpr)), int(std::lround(origin.y() + (y - origin.y()) / dpr))};
+    const PointF p = to_logical(PointF{double(x), double(y)}, scale_of(screen));
+    return {round_i32(p.x), round_i32(p.y)};
 }
 
 QScreen* screen_at_physical(int32_t x, int32_t y) {

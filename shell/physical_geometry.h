@@ -1,7 +1,7 @@
 #pragma once
 // Qt places windows in logical pixels; the host speaks physical pixels of the virtual desktop.
-// Each screen keeps its origin and scales from there by its device pixel ratio.
 #include "geometry.h"
+#include "pixel_ratio.h"
 
 #include <QPoint>
 #include <QRect>
@@ -10,6 +10,7 @@ class QScreen;
 
 namespace lumikin {
 
+ScreenScale scale_of(const QScreen* screen);
 Rect to_physical(const QRect& logical, const QScreen* screen);
 QPoint to_logical(int32_t x, int32_t y, const QScreen* screen);
 PointF to_physical(const QPointF& logical, const QScreen* screen);

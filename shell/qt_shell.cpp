@@ -18,7 +18,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 
 namespace lumikin {
@@ -29,6 +28,11 @@ const Status NO_WINDOW = Status::failure("창을 찾을 수 없습니다");
 QtShell::QtShell() {
     // open_menu keeps its command thread until the menu closes; the others must go on meanwhile.
     commands_.setMaxThreadCount(16);
+}
+
+void QtShell::attach(Host& host) {
+    host_ = &host;
+    profile_ = new PageProfile(host, commands_, this);
 }
 
 CharacterWindow* QtShell::find(const std::string& label) const {
@@ -48,8 +52,8 @@ void QtShell::forget(const std::string& label) {
 
 Status QtShell::create_window(const WindowSpec& spec) {
     return on_main_thread([&]() -> Status {
-        const QSize size(int(std::lround(spec.width)), int(std::lround(spec.height)));
-        auto* window = new CharacterWindow(*host_, spec.label, size, commands_);
+        const QSize size(round_i32(spec.width), round_i32(spec.height));
+        auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         const WId native = window->winId(); // a native window now, so it can be placed before it is shown
         windows_[spec.label] = window;
@@ -115,8 +119,8 @@ Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
 
 Status QtShell::resize_window(const std::string& label, int32_t width, int32_t height) {
     return act(label, [&](CharacterWindow& w) {
-        const double dpr = w.screen()->devicePixelRatio();
-        w.setFixedSize(int(std::lround(width / dpr)), int(std::lround(height / dpr)));
+        const double ratio = scale_of(w.screen()).ratio;
+        w.setFixedSize(length_to_logical(width, ratio), length_to_logical(height, ratio));
     });
 }
 
@@ -200,6 +204,8 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
     QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
         const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
         auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
+        // Texts can carry what a downloaded file says about itself: never read them as markup.
+        box->setTextFormat(Qt::PlainText);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }, Qt::QueuedConnection);

@@ -2,7 +2,11 @@
 // The core's Shell on Qt: every window operation is carried out on the main thread.
 #include "character_window.h"
 #include "host.h"
+<<<<<<< HEAD
 #include "single_instance.h"
+=======
+#include "page_profile.h"
+>>>>>>> main
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -17,9 +21,13 @@ class QtShell : public QObject, public Shell {
     Q_OBJECT
 public:
     QtShell();
+<<<<<<< HEAD
     void attach(Host& host) { host_ = &host; }
     // The guard this process holds, let go when an update hands over to the new version.
     void attach(SingleInstance& guard) { guard_ = &guard; }
+=======
+    void attach(Host& host);
+>>>>>>> main
 
     Status create_window(const WindowSpec& spec) override;
     std::vector<std::string> window_labels() override;
@@ -67,6 +75,7 @@ private:
     Host* host_ = nullptr;
     SingleInstance* guard_ = nullptr;
     QThreadPool commands_;
+    PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
     // Native handles for the keep-on-top thread, which must not wait for the main thread.
     std::mutex native_lock_;

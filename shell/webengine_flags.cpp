@@ -1,13 +1,11 @@
 #include "webengine_flags.h"
 
+#include "webengine_switches.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QString>
-
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
 
 namespace lumikin {
 namespace {
@@ -31,11 +29,10 @@ bool software_renderer() {
 
 void prepare_webengine_flags() {
     QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    // Every character's page shares one renderer process instead of one each.
+    flags += " --process-per-site";
     if (software_renderer()) flags += " --ignore-gpu-blocklist";
-#ifndef Q_OS_WIN
-    // Chromium's sandbox refuses to start as root.
-    if (geteuid() == 0) flags += " --no-sandbox";
-#endif
+    for (const std::string& flag : platform::system_webengine_switches()) flags += " " + QString::fromStdString(flag);
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.trimmed().toUtf8());
 }
 

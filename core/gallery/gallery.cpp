@@ -1,22 +1,16 @@
 #include "gallery.h"
 
+#include "catalogue.h"
+#include "model_files.h"
+#include "../menu/character_menu.h"
+
 #include <charconv>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace lumikin {
 namespace {
-
-constexpr const char* BUILTIN_GALLERY_ID = "nimbi";
-
-// The path a character shows for the entry. Downloaded files need the models folder, which
-// the download work resolves; until then only the built-in entry has a source.
-std::optional<std::string> model_source(const std::string& id) {
-    if (id == BUILTIN_GALLERY_ID) return std::string(BUILTIN_MODEL);
-    return std::nullopt;
-}
-
-bool is_downloaded(const GalleryModel& model) { return model.id == BUILTIN_GALLERY_ID; }
 
 // to_chars, unlike printf, ignores the C locale, which Qt sets from the user's settings on
 // Unix: a German locale must not turn 11.8 into 11,8.
@@ -26,22 +20,46 @@ std::string download_size_text(uint64_t bytes) {
     return std::string(text, end);
 }
 
-MenuItem entry_item(const GalleryModel& model, const std::optional<std::string>& current,
+MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<std::string>& current,
                     const std::set<std::string>& downloading) {
-    const std::optional<std::string> source = model_source(model.id);
+    const std::optional<std::string> source = model_source(host, model.id);
     const bool is_current = current && source && *current == *source;
     std::string label;
     if (is_current) label = model.name + " ✓";
     else if (downloading.count(model.id)) label = model.name + " (받는 중…)";
-    else if (is_downloaded(model)) label = model.name;
+    else if (is_downloaded(host, model)) label = model.name;
     else label = model.name + " (받기 " + download_size_text(model.size) + "MB)";
     return MenuItem::plain("gal:" + model.id, std::move(label), !is_current);
 }
 
+void fetch_catalogue(Host& host) {
+    const std::string url = gallery_base_url(host.updater_endpoint) + "models.json";
+    const Result<Bytes> body = host.network.fetch_limited(url, CATALOGUE_TIMEOUT, CATALOGUE_LIMIT);
+    Result<std::vector<GalleryModel>> parsed =
+        body ? parse_catalogue(std::string_view(reinterpret_cast<const char*>(body.value().data()), body.value().size()))
+             : Result<std::vector<GalleryModel>>::failure(body.error());
+    if (parsed) {
+        std::lock_guard guard(host.state.catalogue.lock);
+        host.state.catalogue.value = std::move(parsed.value());
+        return;
+    }
+    host.shell.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
+    std::lock_guard guard(host.state.catalogue_fetched_at.lock);
+    host.state.catalogue_fetched_at.value.reset();
+}
+
 } // namespace
 
-// The catalogue is not fetched yet: it stays empty and the submenu shows its placeholder.
-void refresh_catalogue(Host&) {}
+void refresh_catalogue(Host& host) {
+    const Instant now = host.process.now();
+    {
+        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
+        auto& started = host.state.catalogue_fetched_at.value;
+        if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return;
+        started = now;
+    }
+    host.tasks.run([&host] { fetch_catalogue(host); });
+}
 
 MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model) {
     std::vector<GalleryModel> catalogue;
@@ -57,11 +75,35 @@ MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& cur
     std::vector<MenuItem> items;
     if (catalogue.empty())
         items.push_back(MenuItem::plain("gal-wait", "목록을 받는 중… (잠시 뒤 다시 열어 주세요)", false));
-    for (const GalleryModel& model : catalogue) items.push_back(entry_item(model, current_model, downloading));
+    for (const GalleryModel& model : catalogue) items.push_back(entry_item(host, model, current_model, downloading));
     return MenuItem::submenu("캐릭터 모음", std::move(items));
 }
 
-// Gallery downloads are not built yet: choosing an entry changes nothing.
-void choose_gallery_model(Host&, const std::string&, const std::string&) {}
+void choose_gallery_model(Host& host, const std::string& label, const std::string& id) {
+    std::optional<GalleryModel> entry;
+    {
+        std::lock_guard guard(host.state.catalogue.lock);
+        for (const GalleryModel& m : host.state.catalogue.value)
+            if (m.id == id) {
+                entry = m;
+                break;
+            }
+    }
+    if (!entry) return; // the catalogue changed since the menu was built
+    const std::optional<std::string> source = model_source(host, id);
+    if (!source) return;
+    if (is_downloaded(host, *entry)) {
+        apply_model(host, label, *source);
+        return;
+    }
+    {
+        std::lock_guard guard(host.state.downloading.lock);
+        if (!host.state.downloading.value.insert(id).second) return; // already on its way
+    }
+    host.shell.emit_event(label, "notice", "'" + entry->name + "' 받는 중…");
+    host.tasks.run([&host, label, model = *entry, destination = *source] {
+        download_model(host, label, model, destination);
+    });
+}
 
 } // namespace lumikin

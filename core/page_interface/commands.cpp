@@ -56,11 +56,13 @@ CommandAnswer malformed_argument(const std::string& member) {
     return CommandAnswer::fail("명령 인자의 형식이 올바르지 않습니다: " + member);
 }
 
+CommandAnswer caller_refused() { return CommandAnswer::fail("이 창에서는 명령을 쓸 수 없습니다"); }
+
 CommandAnswer run_command(Host& host, const std::string& label, const std::string& name,
                           const std::string& arguments_json) {
     const auto found = commands().find(name);
     if (found == commands().end()) return CommandAnswer::fail("알 수 없는 명령입니다: " + name);
-    if (!is_open_character_window(host, label)) return CommandAnswer::fail("이 창에서는 명령을 쓸 수 없습니다");
+    if (!is_open_character_window(host, label)) return caller_refused();
     const auto args = nlohmann::json::parse(arguments_json, nullptr, false);
     if (!args.is_object()) return CommandAnswer::fail("명령 인자는 JSON 객체여야 합니다");
     for (const auto& argument : found->second.arguments) {

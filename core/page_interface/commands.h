@@ -27,6 +27,9 @@ struct CommandAnswer {
 CommandAnswer run_command(Host& host, const std::string& label, const std::string& name,
                           const std::string& arguments_json);
 
+// The channel's refusal of a caller that is no open character window's page.
+CommandAnswer caller_refused();
+
 // { opacity (null when not finite), hoverReveal, mode }: the "view" event's payload.
 nlohmann::json view_payload(const FennConfig& cfg);
 

@@ -1,6 +1,7 @@
 #include "allow_list.h"
 #include "command_handlers.h"
 
+#include "../path_text.h"
 #include "../settings/settings_access.h"
 #include "../windows/windows.h"
 #include "../windows/fenn_runtime.h"
@@ -13,16 +14,6 @@ namespace lumikin {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Path texts on the wire are UTF-8 on every platform.
-fs::path path_from_text(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string text_from_path(const fs::path& path) {
-    const std::u8string u8 = path.u8string();
-    return std::string(u8.begin(), u8.end());
-}
 
 bool is_file(const std::string& path) {
     std::error_code ec;

@@ -47,7 +47,7 @@ void flush_folder(const fs::path& folder) {
 
 std::string last_system_error() { return std::generic_category().message(errno); }
 
-Status write_all(int fd, const std::string& contents) {
+Status write_all(int fd, std::string_view contents) {
     const char* data = contents.data();
     size_t left = contents.size();
     while (left > 0) {
@@ -61,7 +61,7 @@ Status write_all(int fd, const std::string& contents) {
     return {};
 }
 
-Status write_and_flush(const fs::path& p, const std::string& contents) {
+Status write_and_flush(const fs::path& p, std::string_view contents) {
     int fd = open_for_writing(p);
     if (fd < 0) return Status::failure(last_system_error());
     Status result = write_all(fd, contents);
@@ -72,9 +72,13 @@ Status write_and_flush(const fs::path& p, const std::string& contents) {
 
 } // namespace
 
-Status replace_file_durably(const fs::path& path, const std::string& contents) {
+Status replace_file_durably(const fs::path& path, std::string_view contents) {
     fs::path temporary = path;
     temporary += ".tmp";
+    return replace_file_durably(path, contents, temporary);
+}
+
+Status replace_file_durably(const fs::path& path, std::string_view contents, const fs::path& temporary) {
     Status result = write_and_flush(temporary, contents);
     if (result) {
         std::error_code ec;

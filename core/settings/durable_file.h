@@ -3,13 +3,16 @@
 #include "../result.h"
 
 #include <filesystem>
-#include <string>
+#include <string_view>
 
 namespace lumikin {
 
 // Writes `contents` to a temporary file beside `path`, flushes it to the disk and renames it
 // over `path`. On failure `path` is untouched, the temporary file is gone and the failure
 // text is the system's error text.
-Status replace_file_durably(const std::filesystem::path& path, const std::string& contents);
+Status replace_file_durably(const std::filesystem::path& path, std::string_view contents);
+// The same through the named temporary file, which must lie in the folder of `path`.
+Status replace_file_durably(const std::filesystem::path& path, std::string_view contents,
+                            const std::filesystem::path& temporary);
 
 } // namespace lumikin

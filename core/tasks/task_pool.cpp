@@ -23,10 +23,16 @@ void TaskPool::run(std::function<void()> task) {
     wake_.notify_one();
 }
 
+void TaskPool::wait_until_idle() {
+    std::unique_lock guard(lock_);
+    idle_changed_.wait(guard, [this] { return queue_.empty() && idle_ == threads_.size(); });
+}
+
 void TaskPool::work() {
     std::unique_lock guard(lock_);
     for (;;) {
         ++idle_;
+        idle_changed_.notify_all();
         wake_.wait(guard, [this] { return stopping_ || !queue_.empty(); });
         --idle_;
         if (queue_.empty()) return; // stopping, nothing left

@@ -21,6 +21,8 @@ public:
     TaskPool& operator=(const TaskPool&) = delete;
 
     void run(std::function<void()> task);
+    // Returns once nothing is queued or running (tasks a task starts included).
+    void wait_until_idle();
 
 private:
     void work();
@@ -30,6 +32,7 @@ private:
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
     std::vector<std::thread> threads_;
+    std::condition_variable idle_changed_;
     size_t idle_ = 0;
     bool stopping_ = false;
 };

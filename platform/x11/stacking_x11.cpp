@@ -1,36 +1,12 @@
 #include "stacking.h"
 
-#include <xcb/xcb.h>
+#include "xcb_connection.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 
 namespace lumikin::platform {
 namespace {
-
-// A connection of our own, so the keep-on-top thread never touches the toolkit's. XCB hands
-// errors back as values: a window that went away meanwhile cannot end the program.
-struct Connection {
-    std::mutex lock;
-    xcb_connection_t* xcb = nullptr;
-    xcb_window_t root = 0;
-
-    Connection() {
-        int screen_number = 0;
-        xcb = xcb_connect(nullptr, &screen_number);
-        if (xcb_connection_has_error(xcb)) return;
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(xcb));
-        for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
-        if (screens.rem) root = screens.data->root;
-    }
-    bool usable() const { return root != 0 && !xcb_connection_has_error(xcb); }
-};
-
-Connection& connection() {
-    static Connection c;
-    return c;
-}
 
 xcb_atom_t atom(xcb_connection_t* xcb, const char* name) {
     xcb_intern_atom_reply_t* reply =
@@ -55,7 +31,7 @@ std::optional<std::string> property(xcb_connection_t* xcb, xcb_window_t window, 
 } // namespace
 
 std::optional<std::string> foreground_window_class() {
-    Connection& c = connection();
+    XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return std::nullopt;
     const xcb_atom_t active = atom(c.xcb, "_NET_ACTIVE_WINDOW");
@@ -76,7 +52,7 @@ std::optional<std::string> foreground_window_class() {
 }
 
 void raise_topmost(std::uintptr_t native_window) {
-    Connection& c = connection();
+    XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return;
     // Character windows are left unmanaged on X11, so raising them is ours to do.

@@ -1,11 +1,12 @@
 // Opens the page in headless chromium against a fake host.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { BUILTIN, json, startFakeHost } from './fake-host.mjs';
+import { privateHome } from '../private-home.mjs';
 
 const REPO = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const GENERATOR = path.join(REPO, 'tools/model-gen/generate.mjs');
@@ -13,17 +14,25 @@ const GENERATOR = path.join(REPO, 'tools/model-gen/generate.mjs');
 // Software WebGL for headless runs.
 const ARGS = ['--ignore-gpu-blocklist', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
+// The browser runs with a home and temporary folder of its own, removed when the test process ends.
 export function launchBrowser() {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS });
+  const dirs = privateHome('lumikin-browser-');
+  process.once('exit', dirs.remove);
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: ARGS, env: { ...process.env, ...dirs.env } });
 }
 
 let builtin = null;
 // The built-in model, generated once per test process.
 export function builtinModel() {
   if (!builtin) {
-    const out = path.join(mkdtempSync(path.join(os.tmpdir(), 'lumikin-page-')), 'nimbi.vrm');
-    execFileSync(process.execPath, [GENERATOR, out], { cwd: REPO, stdio: 'inherit' });
-    builtin = new Uint8Array(readFileSync(out));
+    const folder = mkdtempSync(path.join(os.tmpdir(), 'lumikin-page-'));
+    try {
+      const out = path.join(folder, 'nimbi.vrm');
+      execFileSync(process.execPath, [GENERATOR, out], { cwd: REPO, stdio: 'inherit' });
+      builtin = new Uint8Array(readFileSync(out));
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   }
   return builtin;
 }

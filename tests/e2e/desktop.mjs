@@ -1,61 +1,96 @@
 // A throwaway X desktop for end-to-end tests: Xvfb, a window manager, a compositor and,
 // when asked, a system tray; and the real program started inside it with its own home.
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { privateDirs, privateHome } from '../private-home.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const PROGRAM = path.join(ROOT, 'build', 'lumikin');
 export const SCREEN = { width: 1280, height: 800 };
+// The desktop's colour, which no character wears.
+export const BACKGROUND = '#3a6e8f';
 
-function freeDisplay() {
-  for (let n = 40 + Math.floor(Math.random() * 200); ; n++) {
-    if (!existsSync(`/tmp/.X11-unix/X${n}`) && !existsSync(`/tmp/.X${n}-lock`)) return n;
-  }
-}
+// Set-up steps wait for readiness, not for a time; the limit only guards against a hang and is
+// sized for a busy two-core machine.
+export const READY_TIMEOUT = 120000;
 
-export async function waitFor(check, { timeout = 20000, interval = 100, what = 'condition' } = {}) {
+export async function waitFor(check, { timeout = 20000, interval = 100, what = 'condition', unless } = {}) {
   const end = Date.now() + timeout;
   for (;;) {
     const value = await check();
     if (value) return value;
+    const gone = unless?.();
+    if (gone) throw new Error(`${gone} while waiting for ${what}`);
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(interval);
   }
 }
 
+// Xvfb chooses a free display itself and writes its number once it accepts connections.
+async function startXvfb(env, children) {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp'],
+                      { env, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
+  children.push(child);
+  let written = '';
+  child.stdio[3].setEncoding('utf8');
+  child.stdio[3].on('data', (chunk) => { written += chunk; });
+  const number = await waitFor(() => written.match(/^(\d+)\n/)?.[1], {
+    what: 'Xvfb', timeout: READY_TIMEOUT, unless: () => child.exitCode !== null && `Xvfb exited with ${child.exitCode}`,
+  });
+  return `:${number}`;
+}
+
 export async function startDesktop({ tray = false } = {}) {
-  const display = `:${freeDisplay()}`;
-  const env = { ...process.env, DISPLAY: display };
+  const dirs = privateHome('lumikin-desktop-');
+  const env = { ...process.env, ...dirs.env };
   delete env.WAYLAND_DISPLAY;
+  delete env.DISPLAY;
+  delete env.DBUS_SESSION_BUS_ADDRESS;
   const children = [];
   const start = (cmd, args) => {
     const child = spawn(cmd, args, { env, stdio: 'ignore' });
     children.push(child);
     return child;
   };
-  const stop = () => { for (const child of [...children].reverse()) child.kill("SIGTERM"); };
+  // A set-up step fails at once when one of the desktop's programs has gone.
+  const died = () => {
+    const child = children.find((c) => c.exitCode !== null || c.signalCode !== null);
+    return child && `${child.spawnargs[0]} exited (${child.exitCode ?? child.signalCode})`;
+  };
+  const ready = (check, what) => waitFor(check, { what, timeout: READY_TIMEOUT, unless: died });
+  let stopped = false;
+  const stop = () => {
+    if (stopped) return;
+    stopped = true;
+    process.off('exit', stop);
+    for (const child of [...children].reverse()) child.kill('SIGTERM');
+    dirs.remove();
+  };
   // Whatever ends the test process, the X server and its clients go with it.
   process.once('exit', stop);
   try {
-    start('Xvfb', [display, '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp']);
-    await waitFor(() => existsSync(`/tmp/.X11-unix/X${display.slice(1)}`), { what: 'Xvfb' });
+    env.DISPLAY = await startXvfb(env, children);
     start('openbox', ['--sm-disable']);
-    await waitFor(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), { what: 'openbox' });
+    await ready(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), 'openbox');
+    // A solid root before the compositor: otherwise it shows stale pixels where a window moved.
+    execFileSync('hsetroot', ['-solid', BACKGROUND], { env, stdio: 'ignore' });
+    await ready(() => x(env, 'xprop', ['-root', '_XROOTPMAP_ID']).includes('pixmap id'), 'the root background');
     start('xcompmgr', []);
+    await ready(() => x(env, 'xdotool', ['search', '--name', '^xcompmgr$']).trim(), 'xcompmgr');
     if (tray) {
       start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '32',
                        '--SetDockType', 'true', '--SetPartialStrut', 'true', '--transparent', 'false']);
-      await waitFor(() => x(env, 'xprop', ['-root', '_NET_WORKAREA']).match(/= 0, 32,/), { what: 'tray strut' });
+      await ready(() => x(env, 'xprop', ['-root', '_NET_WORKAREA']).match(/= 0, 32,/), 'tray strut');
     }
   } catch (error) {
     stop();
     throw error;
   }
-  return { env, display, stop };
+  return { env, display: env.DISPLAY, stop };
 }
 
 // Runs an X client and answers its standard output ('' when it fails).
@@ -151,8 +186,7 @@ export function makeHome() {
 }
 
 export function startProgram(desktop, home, args = []) {
-  const env = { ...desktop.env, HOME: home.home, XDG_CONFIG_HOME: path.join(home.home, 'config'),
-                XDG_DATA_HOME: path.join(home.home, 'data'), LUMIKIN_PAGE_CONSOLE: '1' };
+  const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1' };
   const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);

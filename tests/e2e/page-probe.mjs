@@ -1,12 +1,19 @@
 // Evaluates script inside the real program's pages through the webview's remote debugging
 // port (set by QTWEBENGINE_REMOTE_DEBUGGING), speaking the DevTools protocol directly.
 import { createRequire } from 'node:module';
+import { createServer } from 'node:net';
 import { waitFor } from './desktop.mjs';
 
 const { ws: WebSocket } = createRequire(import.meta.url)('playwright-core/lib/utilsBundle');
 
-export function debuggingPort() {
-  return 20000 + Math.floor(Math.random() * 20000);
+// A port the system reports free; Chromium binds it moments later, so a clash needs another
+// program to take that very port in between.
+export async function debuggingPort() {
+  const server = createServer();
+  await new Promise((resolve, reject) => server.once('error', reject).listen(0, '127.0.0.1', resolve));
+  const { port } = server.address();
+  await new Promise((resolve) => server.close(resolve));
+  return port;
 }
 
 export async function pageTargets(port, count) {

@@ -4,11 +4,12 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { READY_TIMEOUT, characterWindows, geometry, menuWindows, makeHome, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { openMenuOn } from './menu-keys.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
-after(() => desktop.stop());
+after(() => desktop?.stop());
 
 async function withProgram(config, body) {
   const home = makeHome();
@@ -28,7 +29,7 @@ async function withProgram(config, body) {
 const openWindows = (count) => waitFor(() => {
   const ids = characterWindows(desktop.env);
   return ids.length === count && ids;
-}, { what: `${count} character windows` });
+}, { what: `${count} character windows`, timeout: READY_TIMEOUT });
 
 test('no config.json: one 288×384 window at the bottom right, click-through, nothing written', async () => {
   await withProgram(undefined, async ({ run, home }) => {
@@ -121,11 +122,13 @@ test('a second start exits 0 at once and the first shows no change', async () =>
     const [id] = await openWindows(1);
     const before = await settledGeometry(desktop.env, id);
     const second = startProgram(desktop, home);
-    const started = Date.now();
-    const exited = await second.exit;
+    // It ends by itself, without a window of its own; how fast is for the benchmarks.
+    const exited = await waitFor(() => second.exited, { what: 'the second start to end', timeout: READY_TIMEOUT });
     assert.deepEqual(exited, { code: 0, signal: null });
-    assert.ok(Date.now() - started < 5000);
-    await new Promise((r) => setTimeout(r, 500));
+    // The first has read the hand-over once its main loop has opened and closed a menu since.
+    await openMenuOn(desktop.env, id);
+    x(desktop.env, 'xdotool', ['key', 'Escape']);
+    await waitFor(() => menuWindows(desktop.env).length === 0, { what: 'the menu to close', timeout: 5000 });
     assert.equal(characterWindows(desktop.env).length, 1);
     assert.deepEqual(geometry(desktop.env, id), before);
     assert.equal(existsSync(home.configFile), false);

@@ -1,18 +1,9 @@
 // The built-in character: generated fresh into a temporary folder and read back with three-vrm,
 // the way the page reads it.
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { dirname, join } from 'node:path';
 import { after, before, describe, test } from 'node:test';
-import { fileURLToPath } from 'node:url';
 import * as THREE from 'three';
-import { GLTFLoader } from 'three/examples/jsm/loaders/GLTFLoader.js';
-import { VRMLoaderPlugin } from '@pixiv/three-vrm';
-
-const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-const GENERATOR = join(ROOT, 'tools', 'model-gen', 'generate.mjs');
+import { loadVrm, modelFolder, skinnedMeshes } from './generated-model.mjs';
 
 const BONES = [
   'hips', 'spine', 'chest', 'neck', 'head',
@@ -20,27 +11,9 @@ const BONES = [
 ];
 const EXPRESSIONS = ['happy', 'angry', 'sad', 'relaxed', 'surprised', 'aa', 'ih', 'ou', 'ee', 'oh', 'blink', 'blinkLeft', 'blinkRight'];
 
-const folder = mkdtempSync(join(tmpdir(), 'nimbi-'));
-after(() => rmSync(folder, { recursive: true, force: true }));
-
-function generate(name) {
-  const out = join(folder, name);
-  execFileSync(process.execPath, [GENERATOR, out], { cwd: ROOT });
-  return readFileSync(out);
-}
-
-function loadVrm(bytes) {
-  const loader = new GLTFLoader();
-  loader.register((parser) => new VRMLoaderPlugin(parser));
-  const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-  return new Promise((resolve, reject) => loader.parse(buffer, '', (gltf) => resolve(gltf.userData.vrm), reject));
-}
-
-function skinnedMeshes(vrm) {
-  const meshes = [];
-  vrm.scene.traverse((o) => o.isSkinnedMesh && meshes.push(o));
-  return meshes;
-}
+const folder = modelFolder();
+after(() => folder.remove());
+const generate = (name) => folder.generate(name);
 
 // World positions of every vertex of the meshes, with morphs and skinning applied.
 function vertexPositions(vrm, meshes) {

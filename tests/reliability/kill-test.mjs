@@ -52,7 +52,7 @@ let failures = 0;
 const positions = new Set();
 try {
   for (let kill = 1; kill <= kills; kill++) {
-    const port = debuggingPort();
+    const port = await debuggingPort();
     const env = { ...desktop.env, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` };
     const run = startProgram({ ...desktop, env }, home);
     await waitFor(() => characterWindows(desktop.env).length === LABELS.length,

@@ -2,7 +2,7 @@
 // and a little cloud tail. Each part is skinned so it bends round its joints.
 import { blob, ellipsoid } from './shapes.mjs';
 import { profile } from './profile.mjs';
-import { boneAt, TAIL } from './skeleton.mjs';
+import { boneAt, PROPORTIONS, TAIL } from './skeleton.mjs';
 import { alongChain, rigid } from './skinning.mjs';
 import { lerp, smooth } from './vec.mjs';
 
@@ -10,32 +10,65 @@ import { lerp, smooth } from './vec.mjs';
 const upwards = (first, ...rest) => [{ bone: first }, ...rest.map((bone) => ({ bone, from: boneAt(bone)[1] }))];
 const TORSO_CHAIN = upwards('hips', 'spine', 'chest', 'neck');
 const HIPS_Y = boneAt('hips')[1];
+const NECK_Y = boneAt('neck')[1];
+const HEAD_Y = boneAt('head')[1];
+// The coat runs from below the hips to the collar.
+const HEM_Y = HIPS_Y - 0.11;
+const COLLAR_Y = NECK_Y + 0.005;
 
 // Below the hips the coat's hem follows each leg part of the way, like a skirt, so that the
 // legs do not poke through it when they swing.
 function coatWeights(p) {
-  const legShare = 0.6 * smooth(HIPS_Y, HIPS_Y - 0.09, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
+  const legShare = 0.6 * smooth(HIPS_Y, HIPS_Y - 0.12, p[1]) * smooth(0.01, 0.09, Math.abs(p[0]));
   const leg = p[0] > 0 ? 'leftUpperLeg' : 'rightUpperLeg';
   const body = alongChain(p[1], TORSO_CHAIN, 0.05).map(([bone, w]) => [bone, w * (1 - legShare)]);
   return [...body, [leg, legShare]];
 }
 
+const SHOULDER_X = Math.abs(boneAt('leftUpperArm')[0]);
+const SHOULDER_Y = boneAt('leftUpperArm')[1];
+
+// An A-line coat with a yoke across to the shoulders, where the arms sit in round puff sleeves.
 function addTorso(mesh) {
   const coat = profile([
-    [0, 0.178, 0.148],
-    [0.35, 0.137, 0.115],
-    [0.7, 0.145, 0.12],
-    [1, 0.105, 0.09],
+    [0, 0.2, 0.158],
+    [0.32, 0.148, 0.12],
+    [0.72, 0.158, 0.122],
+    [0.9, 0.15, 0.112],
+    [1, 0.1, 0.088],
   ]);
-  mesh.add('Coat', blob({ center: [0, 0.64, 0], half: 0.25, radius: coat, exponent: 2.6, lat: 40, lon: 48 }), coatWeights);
-  mesh.add('Trim', blob({ center: [0, 0.415, 0], half: 0.022, radius: () => [0.176, 0.146], exponent: 4, lat: 12, lon: 48 }), coatWeights);
-  mesh.add('Trim', blob({ center: [0, 0.865, 0], half: 0.026, radius: () => [0.09, 0.08], exponent: 3, lat: 12, lon: 32 }), (p) =>
-    alongChain(p[1], TORSO_CHAIN, 0.02),
-  );
+  const [bottom, top] = [HEM_Y - 0.025, COLLAR_Y + 0.025];
+  mesh.add('Coat', blob({ center: [0, (bottom + top) / 2, 0], half: (top - bottom) / 2, radius: coat, exponent: 2.6, lat: 40, lon: 48 }), coatWeights);
+  mesh.add('Trim', blob({ center: [0, HEM_Y, 0], half: 0.022, radius: () => [0.198, 0.157], exponent: 4, lat: 12, lon: 48 }), coatWeights);
+  const yoke = profile([
+    [0, 0.052, 0.07],
+    [0.5, 0.062, 0.095],
+    [1, 0.052, 0.07],
+  ]);
+  const shoulderChain = (p) => {
+    const side = p[0] > 0 ? 'left' : 'right';
+    return alongChain(Math.abs(p[0]), [{ bone: 'chest' }, { bone: `${side}Shoulder`, from: 0.12 }], 0.05);
+  };
+  const reach = SHOULDER_X - 0.03;
+  mesh.add('Coat', blob({ center: [0, SHOULDER_Y - 0.01, 0], axis: 'x', half: reach, radius: yoke, exponent: 2.4, lat: 40, lon: 28 }), shoulderChain);
   const neckChain = upwards('chest', 'neck', 'head');
-  mesh.add('Skin', blob({ center: [0, 0.92, 0], half: 0.07, radius: () => [0.042, 0.04], exponent: 3, lat: 12, lon: 20 }), (p) =>
+  const neckMid = (NECK_Y + HEAD_Y) / 2 + 0.02;
+  mesh.add('Skin', blob({ center: [0, neckMid, 0], half: (HEAD_Y - NECK_Y) / 2 + 0.03, radius: () => [0.042, 0.04], exponent: 3, lat: 12, lon: 20 }), (p) =>
     alongChain(p[1], neckChain, 0.03),
   );
+  addCloudCollar(mesh);
+}
+
+// A ring of white cloud puffs round the neck, over where the coat meets the yoke.
+function addCloudCollar(mesh) {
+  const count = 12;
+  for (let i = 0; i < count; i++) {
+    const a = (2 * Math.PI * (i + 0.5)) / count;
+    const front = Math.cos(a);
+    const r = 0.038 + 0.008 * front;
+    const center = [0.1 * Math.sin(a), COLLAR_Y - 0.004 - 0.008 * front, 0.082 * front];
+    mesh.add('Trim', ellipsoid({ center, radii: [r, r * 0.8, r], lat: 10, lon: 14 }), (p) => alongChain(p[1], TORSO_CHAIN, 0.02));
+  }
 }
 
 // A little white cloud on the chest: Nimbi's emblem.
@@ -47,8 +80,9 @@ const EMBLEM = [
 ];
 
 function addEmblem(mesh) {
+  const dy = boneAt('chest')[1] - 0.69;
   for (const [[x, y], [rx, ry]] of EMBLEM) {
-    mesh.add('Trim', ellipsoid({ center: [x, y, 0.108], radii: [rx, ry, 0.018], lat: 12, lon: 20 }), coatWeights);
+    mesh.add('Trim', ellipsoid({ center: [x, y + dy, 0.108], radii: [rx, ry, 0.018], lat: 12, lon: 20 }), coatWeights);
   }
 }
 
@@ -65,21 +99,24 @@ function addArm(mesh, side, sx) {
   const along = (from, to, options) => ({ center: [(sx * (from + to)) / 2, y, 0], axis: 'x', half: (to - from) / 2, ...options });
   const arm = profile([
     [0, 0.046, 0.044],
-    [0.45, 0.04, 0.038],
-    [1, 0.035, 0.034],
+    [0.55, 0.041, 0.039],
+    [1, 0.036, 0.035],
   ]);
-  mesh.add('Skin', blob(along(x(upper) - 0.04, x(hand) + 0.015, { radius: outward(arm), exponent: 3, lat: 36, lon: 20 })), weigh);
+  mesh.add('Skin', blob(along(x(upper) - 0.02, x(hand) + 0.012, { radius: outward(arm), exponent: 3, lat: 36, lon: 20 })), weigh);
+  // A round puff sleeve: its ball sits on the shoulder joint, so it looks the same however the arm turns.
+  mesh.add('Coat', ellipsoid({ center: [sx * x(upper), y, 0], radii: [0.078, 0.074, 0.078], lat: 18, lon: 24 }), rigid(upper));
   const sleeve = profile([
-    [0, 0.055, 0.055],
-    [0.6, 0.064, 0.062],
-    [1, 0.06, 0.058],
+    [0, 0.066, 0.066],
+    [0.7, 0.056, 0.055],
+    [1, 0.052, 0.051],
   ]);
-  const cuff = x(upper) + 0.13;
-  mesh.add('Coat', blob(along(x(shoulder) + 0.02, cuff, { radius: outward(sleeve), exponent: 3, lat: 20, lon: 24 })), weigh);
-  mesh.add('Trim', blob(along(cuff - 0.026, cuff + 0.002, { radius: () => [0.06, 0.058], exponent: 4, lat: 8, lon: 24 })), weigh);
-  const palm = x(hand) + 0.058;
-  mesh.add('Skin', ellipsoid({ center: [sx * palm, y, 0], radii: [0.06, 0.046, 0.054], lat: 16, lon: 20 }), rigid(hand));
-  mesh.add('Skin', ellipsoid({ center: [sx * (palm - 0.026), y + 0.006, 0.047], radii: [0.024, 0.022, 0.029], lat: 10, lon: 12 }), rigid(hand));
+  const cuff = x(upper) + 0.45 * (x(lower) - x(upper));
+  mesh.add('Coat', blob(along(x(upper), cuff, { radius: outward(sleeve), exponent: 3, lat: 20, lon: 24 })), weigh);
+  mesh.add('Trim', blob(along(cuff - 0.022, cuff + 0.002, { radius: () => [0.054, 0.053], exponent: 4, lat: 8, lon: 24 })), weigh);
+  const k = PROPORTIONS.hand ?? 1;
+  const palm = x(hand) + 0.058 * k;
+  mesh.add('Skin', ellipsoid({ center: [sx * palm, y, 0], radii: [0.06 * k, 0.046 * k, 0.054 * k], lat: 16, lon: 20 }), rigid(hand));
+  mesh.add('Skin', ellipsoid({ center: [sx * (palm - 0.026 * k), y + 0.006 * k, 0.047 * k], radii: [0.024 * k, 0.022 * k, 0.029 * k], lat: 10, lon: 12 }), rigid(hand));
 }
 
 function addLeg(mesh, side, sx) {
@@ -90,10 +127,11 @@ function addLeg(mesh, side, sx) {
   const ankle = boneAt(foot)[1];
   const top = boneAt(upper)[1] + 0.02;
   const leg = profile([
-    [0, 0.042, 0.042],
-    [0.4, 0.049, 0.05],
-    [0.8, 0.055, 0.056],
-    [1, 0.056, 0.056],
+    [0, 0.046, 0.047],
+    [0.3, 0.054, 0.056],
+    [0.5, 0.049, 0.05],
+    [0.75, 0.06, 0.062],
+    [1, 0.064, 0.064],
   ]);
   const bottom = ankle - 0.01;
   mesh.add('Skin', blob({ center: [x, (top + bottom) / 2, 0], half: (top - bottom) / 2, radius: leg, exponent: 3, lat: 36, lon: 20 }), weigh);

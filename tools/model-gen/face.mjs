@@ -2,7 +2,7 @@
 // lashes, brows, a mouth with a tongue, and blushing cheeks. Every expression is a different
 // flat layout of the same vertices; the morph target is the difference to the neutral one.
 import { MORPHS } from './expressions.mjs';
-import { onFace } from './head.mjs';
+import { onFace, onNeck } from './head.mjs';
 import { rigid } from './skinning.mjs';
 import { gridIndices } from './surface.mjs';
 import { clamp, normalize } from './vec.mjs';
@@ -168,7 +168,8 @@ function addMouth(mesh) {
   addDecal(mesh, 'Tongue', band(4, 16), 0.0012, tongue);
 }
 
-export function addFace(mesh) {
+export function addFace(faceMesh) {
+  const mesh = onNeck(faceMesh);
   for (const sx of [1, -1]) {
     addEye(mesh, sx);
     addBrow(mesh, sx);

@@ -1,8 +1,8 @@
 // The head: skin, a cloud-soft bob of hair with bangs that leaves the face free, cloud puffs
 // round the back and a springy tuft (ahoge) on top.
-import { HEAD } from './head.mjs';
+import { HEAD, onNeck } from './head.mjs';
 import { ellipsoid, tube } from './shapes.mjs';
-import { AHOGE } from './skeleton.mjs';
+import { AHOGE_DESIGN as AHOGE } from './skeleton.mjs';
 import { alongChain, rigid } from './skinning.mjs';
 import { add, dot, lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
 
@@ -73,7 +73,8 @@ function addAhoge(mesh) {
   mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongAhoge(p), chain, 0.3));
 }
 
-export function addHead(mesh) {
+export function addHead(body) {
+  const mesh = onNeck(body);
   mesh.add('Skin', ellipsoid({ center: HEAD.center, radii: HEAD.radii, lat: 40, lon: 56 }), rigid('head'));
   addHairCap(mesh);
   addPuffs(mesh);

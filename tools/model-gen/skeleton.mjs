@@ -1,40 +1,69 @@
 // Nimbi's skeleton in the rest pose: a T-pose facing +Z, y up, metres, no bone rotations.
 // Bones are listed parents first; names of humanoid bones are their VRM humanoid names.
-import { mirrorX } from './vec.mjs';
+import { add, mirrorX, scale, sub } from './vec.mjs';
+
+// Heights and lengths in metres.
+export const PROPORTIONS = {
+  hips: 0.59,
+  spine: 0.67,
+  chest: 0.79,
+  neck: 0.98,
+  headBone: 1.06,
+  headScale: 0.76,
+  shoulderY: 0.96,
+  shoulderX: 0.295,
+  upperArm: 0.335,
+  lowerArm: 0.11,
+  hand: 0.8,
+  legX: 0.08,
+  knee: 0.32,
+};
+
+// The head is drawn in a space of its own, with its bone at HEAD_DESIGN_BONE, and set on the
+// neck scaled by HEAD_SCALE. The actions raise the hands to chest and shoulder height, so the
+// head must be small enough, and sit high enough, for arms to pass it.
+const HEAD_DESIGN_BONE = [0, 0.94, 0];
+const HEAD_BONE = [0, PROPORTIONS.headBone, 0];
+export const HEAD_SCALE = PROPORTIONS.headScale;
+export const fromHeadDesign = (p) => add(HEAD_BONE, scale(sub(p, HEAD_DESIGN_BONE), HEAD_SCALE));
+export const toHeadDesign = (p) => add(HEAD_DESIGN_BONE, scale(sub(p, HEAD_BONE), 1 / HEAD_SCALE));
 
 const CENTRE = [
   ['root', null, [0, 0, 0]],
-  ['hips', 'root', [0, 0.5, 0]],
-  ['spine', 'hips', [0, 0.58, 0]],
-  ['chest', 'spine', [0, 0.69, 0]],
-  ['neck', 'chest', [0, 0.86, 0]],
-  ['head', 'neck', [0, 0.94, 0]],
+  ['hips', 'root', [0, PROPORTIONS.hips, 0]],
+  ['spine', 'hips', [0, PROPORTIONS.spine, 0]],
+  ['chest', 'spine', [0, PROPORTIONS.chest, 0]],
+  ['neck', 'chest', [0, PROPORTIONS.neck, 0]],
+  ['head', 'neck', HEAD_BONE],
 ];
 
 // Left side (+X is the character's left); the right side is its mirror image.
+const { shoulderY: SY, shoulderX, upperArm, lowerArm, legX: LX } = PROPORTIONS;
 const LEFT = [
-  ['Eye', 'head', [0.085, 1.13, 0.17]],
-  ['Shoulder', 'chest', [0.05, 0.8, 0]],
-  ['UpperArm', 'Shoulder', [0.13, 0.8, 0]],
-  ['LowerArm', 'UpperArm', [0.34, 0.8, 0]],
-  ['Hand', 'LowerArm', [0.53, 0.8, 0]],
-  ['UpperLeg', 'hips', [0.08, 0.45, 0]],
-  ['LowerLeg', 'UpperLeg', [0.08, 0.25, 0]],
-  ['Foot', 'LowerLeg', [0.08, 0.08, 0]],
+  ['Eye', 'head', fromHeadDesign([0.085, 1.13, 0.17])],
+  ['Shoulder', 'chest', [0.05, SY, 0]],
+  ['UpperArm', 'Shoulder', [shoulderX, SY, 0]],
+  ['LowerArm', 'UpperArm', [shoulderX + upperArm, SY, 0]],
+  ['Hand', 'LowerArm', [shoulderX + upperArm + lowerArm, SY, 0]],
+  ['UpperLeg', 'hips', [LX, PROPORTIONS.hips - 0.05, 0]],
+  ['LowerLeg', 'UpperLeg', [LX, PROPORTIONS.knee, 0]],
+  ['Foot', 'LowerLeg', [LX, 0.08, 0]],
 ];
 
 // Chains that swing freely (spring bones); each ends in a tip bone that only gives direction.
-export const AHOGE = [
+export const AHOGE_DESIGN = [
   [0, 1.43, 0.02],
   [0.005, 1.5, 0.05],
   [0.02, 1.56, 0.1],
   [0.05, 1.57, 0.15],
 ];
+const AHOGE = AHOGE_DESIGN.map(fromHeadDesign);
+const H = PROPORTIONS.hips;
 export const TAIL = [
-  [0, 0.5, -0.13],
-  [0, 0.5, -0.22],
-  [0, 0.54, -0.29],
-  [0, 0.6, -0.33],
+  [0, H, -0.13],
+  [0, H, -0.22],
+  [0, H + 0.04, -0.29],
+  [0, H + 0.1, -0.33],
 ];
 
 function chain(prefix, parent, points) {

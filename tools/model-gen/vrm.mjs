@@ -2,7 +2,7 @@
 // and the spring bones that keep the tuft and the tail swinging.
 import { presetExpressions } from './expressions.mjs';
 import { HEAD } from './head.mjs';
-import { boneAt, HUMANOID_BONES, SPRINGS } from './skeleton.mjs';
+import { boneAt, fromHeadDesign, HEAD_SCALE, HUMANOID_BONES, SPRINGS } from './skeleton.mjs';
 
 export const META = {
   name: 'Nimbi',
@@ -45,11 +45,11 @@ export function vrmExtension({ nodeOf, faceNode, meshNodes }) {
 }
 
 export function springBoneExtension({ nodeOf }) {
-  const headOffset = HEAD.center.map((c, i) => Number((c - boneAt('head')[i]).toFixed(4)));
+  const headOffset = fromHeadDesign(HEAD.center).map((c, i) => Number((c - boneAt('head')[i]).toFixed(4)));
   return {
     specVersion: '1.0',
     colliders: [
-      { node: nodeOf('head'), shape: { sphere: { offset: headOffset, radius: 0.24 } } },
+      { node: nodeOf('head'), shape: { sphere: { offset: headOffset, radius: Number((0.24 * HEAD_SCALE).toFixed(4)) } } },
       { node: nodeOf('hips'), shape: { capsule: { offset: [0, -0.05, 0], tail: [0, 0.3, 0], radius: 0.12 } } },
     ],
     colliderGroups: [

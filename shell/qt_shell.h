@@ -2,11 +2,8 @@
 // The core's Shell on Qt: every window operation is carried out on the main thread.
 #include "character_window.h"
 #include "host.h"
-<<<<<<< HEAD
-#include "single_instance.h"
-=======
 #include "page_profile.h"
->>>>>>> main
+#include "single_instance.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -21,13 +18,9 @@ class QtShell : public QObject, public Shell {
     Q_OBJECT
 public:
     QtShell();
-<<<<<<< HEAD
-    void attach(Host& host) { host_ = &host; }
+    void attach(Host& host);
     // The guard this process holds, let go when an update hands over to the new version.
     void attach(SingleInstance& guard) { guard_ = &guard; }
-=======
-    void attach(Host& host);
->>>>>>> main
 
     Status create_window(const WindowSpec& spec) override;
     std::vector<std::string> window_labels() override;

@@ -7,7 +7,6 @@
 #include "user_install.h"
 
 #include <fstream>
-#include <thread>
 
 namespace lumikin {
 namespace fs = std::filesystem;
@@ -134,12 +133,7 @@ void run_update_schedule(Host& host, const std::function<bool(std::chrono::secon
 }
 
 void update_schedule(Host& host) {
-    host.tasks.run([&host] {
-        run_update_schedule(host, [](std::chrono::seconds d) {
-            std::this_thread::sleep_for(d);
-            return true;
-        });
-    });
+    host.tasks.run([&host] { run_update_schedule(host, [&host](std::chrono::seconds d) { return host.tasks.pause(d); }); });
 }
 
 void run_update_check(Host& host, bool interactive) {

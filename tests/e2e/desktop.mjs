@@ -185,9 +185,9 @@ export function makeHome() {
   };
 }
 
-export function startProgram(desktop, home, args = []) {
+export function startProgram(desktop, home, args = [], program = PROGRAM) {
   const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1' };
-  const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);
   child.once('exit', () => process.off('exit', kill));

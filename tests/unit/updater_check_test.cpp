@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace lumikin {
 namespace {
@@ -163,6 +165,23 @@ TEST(UpdateSchedule, ChecksInTheBackground) {
     check_for_update(t.host, true);
     for (int i = 0; i < 500 && t.network.fetch_count() == 0; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(t.network.fetch_count(), 1u);
+}
+
+// The schedule sleeps on the task pool: its pause must neither swallow the wake-up meant for an
+// idle worker nor outlive the pool.
+TEST(UpdateSchedule, ItsPauseLeavesWorkFlowingAndEndsWithThePool) {
+    std::atomic<bool> pause_cut_short{false}, quick_done{false}, later_done{false};
+    {
+        TaskPool pool(2);
+        pool.run([&] { pause_cut_short = !pool.pause(std::chrono::hours(6)); });
+        pool.run([&] { quick_done = true; });
+        for (int i = 0; i < 500 && !quick_done; ++i) std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(20ms); // the second worker goes back to waiting, after the pause
+        pool.run([&] { later_done = true; });
+        for (int i = 0; i < 500 && !later_done; ++i) std::this_thread::sleep_for(10ms);
+        EXPECT_TRUE(later_done) << "work queued during a pause waits for nothing";
+    }
+    EXPECT_TRUE(pause_cut_short);
 }
 
 } // namespace

@@ -200,13 +200,20 @@ void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> 
     }, Qt::QueuedConnection);
 }
 
+namespace {
+// A box that goes when closed, whose text the user can select and copy (Ctrl+A, Ctrl+C).
+QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    auto* box = new QMessageBox(icon, title, text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box;
+}
+} // namespace
+
 void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
     QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
-        auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
-        // Texts can carry what a downloaded file says about itself: never read them as markup.
-        box->setTextFormat(Qt::PlainText);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new_box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text);
+        box->setStandardButtons(QMessageBox::Ok);
         box->show();
     }, Qt::QueuedConnection);
 }
@@ -216,8 +223,7 @@ void QtShell::ask_question(const std::string& title, const std::string& text, co
     QMetaObject::invokeMethod(this, [title = QString::fromStdString(title), text = QString::fromStdString(text),
                                      confirm = QString::fromStdString(confirm), cancel = QString::fromStdString(cancel),
                                      confirmed = std::move(confirmed)] {
-        auto* box = new QMessageBox(QMessageBox::Information, title, text);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new_box(QMessageBox::Information, title, text);
         QPushButton* yes = box->addButton(confirm, QMessageBox::AcceptRole);
         QPushButton* no = box->addButton(cancel, QMessageBox::RejectRole);
         box->setDefaultButton(yes);

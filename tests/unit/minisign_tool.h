@@ -1,5 +1,6 @@
 #pragma once
 // Keys and signatures made by the real minisign tool, as the release script makes them.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+
+#include <unistd.h>
 
 namespace lumikin::testing {
 
@@ -23,7 +26,9 @@ inline void run_tool(const std::string& command) {
 
 // base64 by coreutils, so that tests do not lean on the decoder they check.
 inline std::string encode(const std::string& bytes) {
-    const auto path = std::filesystem::temp_directory_path() / ("lumikin-b64-" + std::to_string(std::rand()));
+    static std::atomic<int> counter{0};
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lumikin-b64-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
     std::ofstream(path, std::ios::binary) << bytes;
     std::string out;
     FILE* pipe = popen(("base64 -w0 '" + path.string() + "'").c_str(), "r");

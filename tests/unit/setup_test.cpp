@@ -19,7 +19,9 @@ TEST(Setup, OpensRememberedLabelsInByteOrderOrFenn1) {
 }
 
 TEST(Setup, OpensEveryWindowThenTheTrayWithTheVersion) {
-    testing::TestHost t;
+    // The threads a successful setup starts are never stopped, so their host must outlive the
+    // test: freed, it would be read by them while later tests run in the same process.
+    testing::TestHost& t = *new testing::TestHost;
     ASSERT_TRUE(run_setup(t.host, {"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.created, (std::vector<std::string>{"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.tray_tooltip, "Lumikin 1.2.3");

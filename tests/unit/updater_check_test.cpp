@@ -23,10 +23,10 @@ constexpr const char* ENDPOINT = "https://updates.test/lumikin/latest.json";
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::string manifest(const std::string& version, const std::string& notes = "",
-                     const std::string& platform = "linux-x86_64") {
+                     std::vector<std::string> platforms = {"linux-x86_64", "windows-x86_64"}) {
     nlohmann::json doc = {{"version", version}, {"notes", notes}, {"pub_date", "2026-12-01T00:00:00Z"}};
-    doc["platforms"][platform] = {{"url", "https://updates.test/lumikin/p.tar.gz"}, {"signature", "c2ln"}};
-    doc["platforms"]["windows-x86_64"] = {{"url", "https://updates.test/lumikin/p.msi"}, {"signature", "c2ln"}};
+    doc["platforms"] = nlohmann::json::object();
+    for (const auto& p : platforms) doc["platforms"][p] = {{"url", "https://updates.test/lumikin/" + p}, {"signature", "c2ln"}};
     return doc.dump();
 }
 
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"OlderVersionInteractive", manifest("1.2.2"), true, {}, {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
         CheckCase{"PreReleaseOfTheRunningVersionIsOlder", manifest("1.2.3-rc.1"), true, {},
                   {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
-        CheckCase{"NewerReleaseWithoutThisPlatform", manifest("1.3.0", "", "macos-aarch64"), true, {},
+        CheckCase{"NewerReleaseWithoutThisPlatform", manifest("1.3.0", "", {"macos-aarch64"}), true, {},
                   {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
         CheckCase{"NoConnectionSilent", std::nullopt, false, {"업데이트 확인 실패: Couldn't connect to server"}, {}},
         CheckCase{"NoConnectionInteractive", std::nullopt, true, {"업데이트 확인 실패: Couldn't connect to server"},

@@ -1,3 +1,5 @@
+// The per-user install is the Linux layout, made of symbolic links.
+#ifndef _WIN32
 #include "temp_dir.h"
 #include "updater/user_install.h"
 
@@ -112,3 +114,4 @@ TEST(UserInstall, PackageRootIsTheOneFolderWithTheProgram) {
 
 } // namespace
 } // namespace lumikin
+#endif

@@ -1,6 +1,7 @@
 #pragma once
 // What the core needs from the desktop shell. The Qt shell implements it; tests fake it.
 // Every call may come from any thread; the shell carries window work out on its main thread.
+#include "foreground.h"
 #include "geometry.h"
 #include "menu/menu_model.h"
 #include "result.h"
@@ -49,12 +50,16 @@ public:
     // Desktop.
     virtual std::optional<std::vector<Monitor>> monitors() = 0;
     virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
-    virtual std::optional<std::string> foreground_window_class() = 0;
+    virtual std::optional<ForegroundWindow> foreground_window() = 0;
+    // Other applications' windows that may give ledges, front to back (empty when unreadable).
+    virtual std::vector<Rect> window_frames() = 0;
 
     // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.
     virtual Status popup_menu(const std::string& label, const Menu& menu) = 0;
-    virtual void open_model_dialog(std::function<void(std::optional<std::string> path)> done) = 0;
+    // It opens in `folder`, or in the user's home folder when there is none.
+    virtual void open_model_dialog(const std::optional<std::string>& folder,
+                                   std::function<void(std::optional<std::string> path)> done) = 0;
     // A message box with one OK button; shown without waiting for it to be closed.
     virtual void show_message(MessageKind kind, const std::string& title, const std::string& text) = 0;
     // An information box with a confirming and a cancelling button, shown without waiting.

@@ -6,6 +6,7 @@
 #include "main_thread.h"
 #include "menu/character_menu.h"
 #include "menu_popup.h"
+#include "frames.h"
 #include "physical_geometry.h"
 #include "stacking.h"
 
@@ -176,7 +177,16 @@ std::optional<PointF> QtShell::cursor_position() {
     });
 }
 
-std::optional<std::string> QtShell::foreground_window_class() { return platform::foreground_window_class(); }
+std::optional<ForegroundWindow> QtShell::foreground_window() { return platform::foreground_window(); }
+
+std::vector<Rect> QtShell::window_frames() {
+    std::vector<std::uintptr_t> own;
+    {
+        std::lock_guard guard(native_lock_);
+        for (const auto& [label, id] : native_ids_) own.push_back(std::uintptr_t(id));
+    }
+    return platform::enumerate_frames(own);
+}
 
 Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     return on_main_thread([&]() -> Status {
@@ -187,9 +197,11 @@ Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     });
 }
 
-void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> done) {
-    QMetaObject::invokeMethod(this, [done = std::move(done)] {
-        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"));
+void QtShell::open_model_dialog(const std::optional<std::string>& folder,
+                                std::function<void(std::optional<std::string>)> done) {
+    const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
+    QMetaObject::invokeMethod(this, [start, done = std::move(done)] {
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));

@@ -5,6 +5,7 @@
 #include "../gallery/gallery.h"
 #include "../page_interface/allow_list.h"
 #include "../page_interface/commands.h"
+#include "../path_text.h"
 #include "../settings/settings_access.h"
 #include "../updater/updater.h"
 #include "../windows/windows.h"
@@ -56,9 +57,18 @@ void set_brightness_of_current_model(Host& host, const std::string& label, doubl
     host.shell.emit_event(label, "brightness", factor);
 }
 
+// The folder of the model the character shows, if it is a file on disk.
+std::optional<std::string> current_model_folder(Host& host, const std::string& label) {
+    const std::optional<std::string> model = model_path_of(host.state, label);
+    if (!model || *model == BUILTIN_MODEL) return std::nullopt;
+    const std::filesystem::path folder = path_from_text(*model).parent_path();
+    if (folder.empty()) return std::nullopt;
+    return text_from_path(folder);
+}
+
 void open_model_dialog(Host& host, const std::string& label) {
     // The answer may come long after; it belongs to the character chosen now, if it is still open.
-    host.shell.open_model_dialog([&host, label](std::optional<std::string> path) {
+    host.shell.open_model_dialog(current_model_folder(host, label), [&host, label](std::optional<std::string> path) {
         if (!path || path->empty() || !is_open_character_window(host, label)) return;
         apply_model(host, label, *path);
     });

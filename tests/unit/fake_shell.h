@@ -34,13 +34,16 @@ public:
     std::optional<PointF> cursor;
     std::vector<SentEvent> events;
     std::vector<std::string> raised; // labels, in raising order
-    std::optional<std::string> foreground_class;
+    std::optional<ForegroundWindow> foreground;
+    std::vector<Rect> frames; // other applications' windows, front to back
+    int frame_reads = 0;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
     std::vector<std::pair<std::string, Menu>> popups;
     std::function<void()> while_popup; // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
+    std::optional<std::string> dialog_folder; // where the last file dialog opened; none: the home folder
     Result<bool> autostart = false;
     bool autostart_switch_fails = false;
     int exit_code = -1;
@@ -59,7 +62,7 @@ public:
     Status create_window(const WindowSpec& spec) override {
         if (fail_create_for == spec.label) return Status::failure("window creation failed");
         FakeWindow w;
-        w.rect = {0, 0, int32_t(spec.width * default_scale), int32_t(spec.height * default_scale)};
+        w.rect = {0, 0, trunc_i32(spec.width * default_scale), trunc_i32(spec.height * default_scale)};
         w.scale = default_scale;
         windows[spec.label] = w;
         created.push_back(spec.label);
@@ -139,13 +142,19 @@ public:
         return monitor_list;
     }
     std::optional<PointF> cursor_position() override { return cursor; }
-    std::optional<std::string> foreground_window_class() override { return foreground_class; }
+    std::optional<ForegroundWindow> foreground_window() override { return foreground; }
+    std::vector<Rect> window_frames() override {
+        ++frame_reads;
+        return frames;
+    }
     Status popup_menu(const std::string& label, const Menu& menu) override {
         popups.emplace_back(label, menu);
         if (while_popup) while_popup();
         return {};
     }
-    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {
+    void open_model_dialog(const std::optional<std::string>& folder,
+                           std::function<void(std::optional<std::string>)> done) override {
+        dialog_folder = folder;
         pending_dialog = std::move(done);
     }
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override {
@@ -241,6 +250,8 @@ struct TestHost {
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
     }
+    // Background work a command started uses the host, so it ends before any member goes.
+    ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;

@@ -1,5 +1,8 @@
 #include "fake_shell.h"
+#include "ledges/placement.h"
 #include "menu/character_menu.h"
+#include "page_interface/commands.h"
+#include "windows/fenn_runtime.h"
 #include "settings/settings_access.h"
 
 #include <gtest/gtest.h>
@@ -131,6 +134,33 @@ TEST_F(MenuHandler, ViewSwitchesBetweenASquareAndTheWholeBody) {
     EXPECT_EQ(t.shell.events[1].payload, view(1, true, "full"));
 }
 
+// The page reports the foot ratio of each framing after the host has resized the window.
+TEST_F(MenuHandler, ViewAndSizeChangesKeepAFootedCharacterOnTheFloor) {
+    constexpr double FULL = 0.02, FACE = 0.2;
+    const auto report = [&](double ratio) {
+        ASSERT_EQ(run_command(t.host, "fenn-1", "set_foot_ratio", json{{"ratio", ratio}}.dump()).kind,
+                  CommandAnswer::Kind::Json);
+    };
+    const auto feet = [&] { return feet_y(rect().y, rect().height, foot_ratio_of(t.state, "fenn-1")); };
+    report(FULL);
+    choose("pos:right-bottom");
+    // The steps that put the feet 58 px below the floor when the bottom edge was kept instead.
+    const std::vector<std::pair<std::string, double>> steps = {
+        {"view:face", FACE}, {"pos:right-bottom", FACE}, {"size:0", FACE}, {"view:full", FULL},
+        {"size:3", FULL}, {"view:face", FACE}, {"size:1", FACE}, {"view:full", FULL},
+    };
+    for (const auto& [id, ratio] : steps) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(feet(), 1040);
+        choose(id);
+        EXPECT_EQ(feet(), 1040); // before the page has framed anew
+        report(ratio);
+        EXPECT_EQ(feet(), 1040);
+    }
+    EXPECT_EQ(rect().height, 384);
+    EXPECT_EQ(saved().position, (Position{rect().x, rect().y}));
+}
+
 TEST_F(MenuHandler, PositionNeedsBothWords) {
     choose("pos:center");
     EXPECT_EQ(rect(), (Rect{1000, 600, 288, 384}));
@@ -180,6 +210,26 @@ TEST_F(MenuHandler, ChosenModelFileGoesToTheCharacterWhoseMenuItWas) {
     EXPECT_EQ(t.shell.events[0].name, "load-model");
     EXPECT_EQ(t.shell.events[0].payload, "/home/u/a.vrm");
     EXPECT_FALSE(has_record("fenn-2"));
+}
+
+TEST_F(MenuHandler, ModelDialogOpensInTheFolderOfTheModelShownNow) {
+    struct Case {
+        std::optional<std::string> shown;
+        std::optional<std::string> folder; // none: the user's home folder
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt},
+        {std::string(BUILTIN_MODEL), std::nullopt},
+        {"/home/u/models/a.vrm", "/home/u/models"},
+        {"a.vrm", std::nullopt}, // no folder to open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.value_or("(none)"));
+        if (c.shown) set_model_path(t.state, "fenn-1", *c.shown);
+        t.shell.dialog_folder = "(not opened)";
+        choose("model");
+        EXPECT_EQ(t.shell.dialog_folder, c.folder);
+    }
 }
 
 TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {

@@ -12,9 +12,9 @@ const TORSO_CHAIN = upwards('hips', 'spine', 'chest', 'neck');
 const HIPS_Y = boneAt('hips')[1];
 const NECK_Y = boneAt('neck')[1];
 const HEAD_Y = boneAt('head')[1];
-// The coat runs from below the hips to the collar.
+// The coat runs from below the hips to the collar, just above the shoulders.
 const HEM_Y = HIPS_Y - 0.11;
-const COLLAR_Y = NECK_Y + 0.005;
+const COLLAR_Y = boneAt('leftUpperArm')[1] + 0.05;
 
 // Below the hips the coat's hem follows each leg part of the way, like a skirt, so that the
 // legs do not poke through it when they swing.
@@ -104,10 +104,10 @@ function addArm(mesh, side, sx) {
   ]);
   mesh.add('Skin', blob(along(x(upper) - 0.02, x(hand) + 0.012, { radius: outward(arm), exponent: 3, lat: 36, lon: 20 })), weigh);
   // A round puff sleeve: its ball sits on the shoulder joint, so it looks the same however the arm turns.
-  mesh.add('Coat', ellipsoid({ center: [sx * x(upper), y, 0], radii: [0.078, 0.074, 0.078], lat: 18, lon: 24 }), rigid(upper));
+  mesh.add('Coat', ellipsoid({ center: [sx * x(upper), y, 0], radii: [0.07, 0.066, 0.07], lat: 18, lon: 24 }), rigid(upper));
   const sleeve = profile([
-    [0, 0.066, 0.066],
-    [0.7, 0.056, 0.055],
+    [0, 0.062, 0.062],
+    [0.7, 0.055, 0.054],
     [1, 0.052, 0.051],
   ]);
   const cuff = x(upper) + 0.45 * (x(lower) - x(upper));

@@ -13,10 +13,12 @@ const TUCKED = 0.93;
 // 1 where the face shows through the hair, 0 where hair covers; dir is a unit direction
 // from the head centre.
 function faceOpening([x, y, z]) {
-  const bangs = 0.36 - 0.15 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
+  const bangs = 0.42 - 0.14 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
   const belowBangs = smooth(bangs + 0.03, bangs - 0.03, y);
   const front = smooth(-0.1, 0.2, z);
-  const cheeks = smooth(0.8, 0.71, Math.abs(x));
+  // The side locks frame the face along its curve: close in at the temples, wider at the jaw.
+  const side = 0.66 + 0.14 * smooth(0.1, -0.6, y);
+  const cheeks = smooth(side + 0.07, side - 0.07, Math.abs(x));
   const nape = -0.55 - 0.3 * smooth(0, -0.7, z);
   const under = smooth(nape + 0.05, nape - 0.05, y);
   return Math.max(belowBangs * front * cheeks, under);

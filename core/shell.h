@@ -44,6 +44,8 @@ public:
     virtual Status set_always_on_top(const std::string& label, bool on) = 0;
     // Back to the top of the topmost windows without taking the focus; not waited for.
     virtual void raise_topmost(const std::string& label) = 0;
+    // Below every other window, for as long as a fullscreen application owns its monitor; not waited for.
+    virtual void lower_to_bottom(const std::string& label) = 0;
     // Delivered to that window's page only; failures are dropped.
     virtual void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) = 0;
 

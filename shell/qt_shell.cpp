@@ -145,13 +145,18 @@ Status QtShell::set_always_on_top(const std::string& label, bool on) {
     return act(label, [&](CharacterWindow& w) { w.set_always_on_top(on); });
 }
 
+std::optional<WId> QtShell::native_id(const std::string& label) {
+    std::lock_guard guard(native_lock_);
+    if (auto it = native_ids_.find(label); it != native_ids_.end()) return it->second;
+    return std::nullopt;
+}
+
 void QtShell::raise_topmost(const std::string& label) {
-    std::optional<WId> native;
-    {
-        std::lock_guard guard(native_lock_);
-        if (auto it = native_ids_.find(label); it != native_ids_.end()) native = it->second;
-    }
-    if (native) platform::raise_topmost(*native);
+    if (auto native = native_id(label)) platform::raise_topmost(*native);
+}
+
+void QtShell::lower_to_bottom(const std::string& label) {
+    if (auto native = native_id(label)) platform::lower_to_bottom(*native);
 }
 
 void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
@@ -213,10 +218,12 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
 }
 
 namespace {
-// A box that goes when closed, whose text the user can select and copy (Ctrl+A, Ctrl+C).
+// A box that goes when closed. Texts can carry what a downloaded file or a release's notes say:
+// never read them as markup. They can be selected and copied (an address, an error text).
 QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
     auto* box = new QMessageBox(icon, title, text);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     return box;
 }

@@ -36,6 +36,7 @@ public:
     std::optional<bool> always_on_top(const std::string& label) override;
     Status set_always_on_top(const std::string& label, bool on) override;
     void raise_topmost(const std::string& label) override;
+    void lower_to_bottom(const std::string& label) override;
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override;
     std::optional<std::vector<Monitor>> monitors() override;
     std::optional<PointF> cursor_position() override;
@@ -66,6 +67,7 @@ private:
     template <class F>
     Status act(const std::string& label, F&& change);
     void forget(const std::string& label);
+    std::optional<WId> native_id(const std::string& label); // any thread
 
     Host* host_ = nullptr;
     SingleInstance* guard_ = nullptr;

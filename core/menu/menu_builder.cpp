@@ -132,6 +132,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::separator(),
         build_gallery_submenu(host, model),
         MenuItem::plain("model", "내 VRM 파일 고르기…"),
+        MenuItem::plain("model-info", "모델 정보…"),
         MenuItem::submenu("동작", action_items(cfg, actions)),
         MenuItem::submenu("돌아다니기", wander_items(cfg)),
         MenuItem::separator(),

@@ -124,7 +124,7 @@ const version = (program, env) => execFileSync(program, ['--version'], { env, en
 async function withInstalledA(body) {
   const home = makeHome();
   const installed = installA(home);
-  const run = startProgram(desktop, home, [], installed.link);
+  const run = startProgram(desktop, home, [], { program: installed.link });
   try {
     const [id] = await waitFor(() => characterWindows(desktop.env).length === 1 && characterWindows(desktop.env),
                                { what: 'the character window', timeout: READY_TIMEOUT });
@@ -191,7 +191,7 @@ test(`a real update from ${A} to ${B}: B runs, A's folder is gone, config.json i
   mkdirSync(path.dirname(home.configFile), { recursive: true });
   writeFileSync(home.configFile, config);
   const { env, link, versions } = installA(home);
-  const run = startProgram(desktop, home, [], link);
+  const run = startProgram(desktop, home, [], { program: link });
   let successor;
   try {
     const question = await nextBox();

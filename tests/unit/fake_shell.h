@@ -34,6 +34,7 @@ public:
     std::optional<PointF> cursor;
     std::vector<SentEvent> events;
     std::vector<std::string> raised; // labels, in raising order
+    std::vector<std::string> lowered;
     std::optional<ForegroundWindow> foreground;
     std::vector<Rect> frames; // other applications' windows, front to back
     int frame_reads = 0;
@@ -133,6 +134,7 @@ public:
         return {};
     }
     void raise_topmost(const std::string& label) override { raised.push_back(label); }
+    void lower_to_bottom(const std::string& label) override { lowered.push_back(label); }
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override {
         std::lock_guard guard(lock);
         events.push_back({label, name, payload});

@@ -20,6 +20,8 @@ struct Host {
     std::span<const unsigned char> builtin_model{}; // the bytes behind "bundled://nimbi.vrm"
     // The update manifest URL; the gallery lives in its folder. Compiled in; tests give their own.
     std::string updater_endpoint = build::UPDATER_ENDPOINT;
+    // The minisign public key every update package must be signed with (base64 of the key file).
+    std::string updater_pubkey = build::UPDATER_PUBKEY;
 
     void touch_activity(const std::string& label, bool pointer_over) {
         process.activity.touch(label, pointer_over, process.now());

@@ -64,6 +64,10 @@ public:
                                    std::function<void(std::optional<std::string> path)> done) = 0;
     // A message box with one OK button; shown without waiting for it to be closed.
     virtual void show_message(MessageKind kind, const std::string& title, const std::string& text) = 0;
+    // An information box with a confirming and a cancelling button, shown without waiting.
+    // `confirmed` runs on the main thread when the confirming one is pressed, and only then.
+    virtual void ask_question(const std::string& title, const std::string& text, const std::string& confirm,
+                              const std::string& cancel, std::function<void()> confirmed) = 0;
 
     // Where downloaded gallery models live, or none when the per-user data folder is unknown.
     virtual std::optional<std::filesystem::path> models_folder() = 0;
@@ -79,6 +83,13 @@ public:
     virtual std::string version() = 0;
     virtual void exit_app(int code) = 0;
     virtual void diagnostic(const std::string& text) = 0; // the text and a line break to standard error
+
+    // Replacing the program with a new version.
+    virtual std::filesystem::path program_path() = 0; // the running program, links resolved
+    virtual Status unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) = 0;
+    // Starts `program` and ends this process, letting the new one take over as the single instance.
+    // A program that cannot be started is a failure, and this process goes on.
+    virtual Status hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) = 0;
 };
 
 } // namespace lumikin

@@ -2,13 +2,16 @@
 // step and the event loop.
 #include "app_paths.h"
 #include "app_scheme.h"
+#include "app_version.h"
 #include "build_settings.h"
 #include "curl_network.h"
 #include "desktop_session.h"
 #include "main/setup.h"
+#include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
 #include "single_instance.h"
+#include "updater/updater.h"
 #include "webengine_flags.h"
 
 #include <QApplication>
@@ -31,6 +34,11 @@ int cannot_start(const std::string& reason) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const StartOptions options = read_start_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.print_version) {
+        std::printf("Lumikin %s\n", app_version());
+        return 0;
+    }
     // The toolkit aborts the process when it cannot reach a display; ask first.
     if (auto why = platform::display_unavailable(platform::process_environment())) return cannot_start(*why);
 
@@ -51,6 +59,7 @@ int main(int argc, char** argv) {
     prepare_webengine_flags();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/lumikin.png")));
     QtShell shell;
+    shell.attach(guard);
     static ProcessWide process;
 
     const std::filesystem::path path = settings_file_path();
@@ -63,6 +72,7 @@ int main(int argc, char** argv) {
     shell.attach(host);
 
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
+    if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
     const int code = QApplication::exec();
     // The background threads and the command pool hold the host for the life of the process,
     // and every change was saved when it was made: end here rather than unwind under them.

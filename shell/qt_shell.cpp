@@ -1,6 +1,9 @@
 #include "qt_shell.h"
 
+#include "updater/user_install.h"
+
 #include "app_paths.h"
+#include "app_version.h"
 #include "autostart.h"
 #include "main_thread.h"
 #include "menu/character_menu.h"
@@ -14,6 +17,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
@@ -197,15 +202,39 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
     }, Qt::QueuedConnection);
 }
 
+namespace {
+// A box that goes when closed. Texts can carry what a downloaded file or a release's notes say:
+// never read them as markup. They can be selected and copied (an address, an error text).
+QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
+    auto* box = new QMessageBox(icon, title, text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setTextFormat(Qt::PlainText);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    return box;
+}
+} // namespace
+
 void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
     QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        const auto icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
-        auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
-        // Texts can carry what a downloaded file says about itself: never read them as markup.
-        box->setTextFormat(Qt::PlainText);
-        // A licence address or an error text can be selected and copied.
-        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        box->setAttribute(Qt::WA_DeleteOnClose);
+        auto* box = new_box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text);
+        box->setStandardButtons(QMessageBox::Ok);
+        box->show();
+    }, Qt::QueuedConnection);
+}
+
+void QtShell::ask_question(const std::string& title, const std::string& text, const std::string& confirm,
+                           const std::string& cancel, std::function<void()> confirmed) {
+    QMetaObject::invokeMethod(this, [title = QString::fromStdString(title), text = QString::fromStdString(text),
+                                     confirm = QString::fromStdString(confirm), cancel = QString::fromStdString(cancel),
+                                     confirmed = std::move(confirmed)] {
+        auto* box = new_box(QMessageBox::Information, title, text);
+        QPushButton* yes = box->addButton(confirm, QMessageBox::AcceptRole);
+        QPushButton* no = box->addButton(cancel, QMessageBox::RejectRole);
+        box->setDefaultButton(yes);
+        box->setEscapeButton(no); // closing the box counts as "later"
+        QObject::connect(box, &QMessageBox::buttonClicked, [yes, confirmed](QAbstractButton* pressed) {
+            if (pressed == yes) confirmed();
+        });
         box->show();
     }, Qt::QueuedConnection);
 }
@@ -215,7 +244,8 @@ std::optional<std::filesystem::path> QtShell::models_folder() { return models_fo
 Result<bool> QtShell::autostart_enabled() { return platform::autostart_is_on(platform::process_environment()); }
 
 Status QtShell::set_autostart(bool on) {
-    const std::filesystem::path program = path_from_text(QCoreApplication::applicationFilePath().toStdString());
+    // A per-user install is started through its link, which an update moves to the new version.
+    const std::filesystem::path program = launch_path(path_from_text(QCoreApplication::applicationFilePath().toStdString()));
     return platform::switch_autostart(on, program, platform::process_environment());
 }
 
@@ -234,7 +264,7 @@ Status QtShell::create_tray_icon(const std::string& tooltip) {
     });
 }
 
-std::string QtShell::version() { return LUMIKIN_VERSION; }
+std::string QtShell::version() { return app_version(); }
 
 void QtShell::exit_app(int code) {
     QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
@@ -244,6 +274,36 @@ void QtShell::diagnostic(const std::string& text) {
     std::lock_guard guard(diagnostics_lock_);
     std::fprintf(stderr, "%s\n", text.c_str());
     std::fflush(stderr);
+}
+
+std::filesystem::path QtShell::program_path() {
+    return std::filesystem::path(QCoreApplication::applicationFilePath().toStdWString());
+}
+
+Status QtShell::unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) {
+    QProcess tar;
+    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
+                                      QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
+    if (!tar.waitForFinished(5 * 60 * 1000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
+        const QString why = QString::fromLocal8Bit(tar.readAllStandardError()).trimmed();
+        return Status::failure("새 버전을 풀 수 없습니다: " + (why.isEmpty() ? tar.errorString() : why).toStdString());
+    }
+    return {};
+}
+
+Status QtShell::hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) {
+    return on_main_thread([&]() -> Status {
+        QStringList args;
+        for (const auto& a : arguments) args << QString::fromStdString(a);
+        // The new program must find no instance to hand its start to.
+        if (guard_) guard_->release();
+        if (!QProcess::startDetached(QString::fromStdWString(program.wstring()), args)) {
+            if (guard_) guard_->claim();
+            return Status::failure("새 버전을 시작할 수 없습니다: " + program.string());
+        }
+        QCoreApplication::exit(0);
+        return {};
+    });
 }
 
 } // namespace lumikin

@@ -6,6 +6,7 @@
 #include "page_interface/cursor_push.h"
 #include "page_profile.h"
 #include "window_places.h"
+#include "single_instance.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
@@ -22,6 +23,8 @@ class QtShell : public QObject, public Shell {
 public:
     QtShell();
     void attach(Host& host);
+    // The guard this process holds, let go when an update hands over to the new version.
+    void attach(SingleInstance& guard) { guard_ = &guard; }
 
     Status create_window(const WindowSpec& spec) override;
     std::vector<std::string> window_labels() override;
@@ -47,6 +50,8 @@ public:
     void open_model_dialog(const std::optional<std::string>& folder,
                            std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
+    void ask_question(const std::string& title, const std::string& text, const std::string& confirm,
+                      const std::string& cancel, std::function<void()> confirmed) override;
     std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;
     Status set_autostart(bool on) override;
@@ -54,6 +59,9 @@ public:
     std::string version() override;
     void exit_app(int code) override;
     void diagnostic(const std::string& text) override;
+    std::filesystem::path program_path() override;
+    Status unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) override;
+    Status hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) override;
 
 private:
     CharacterWindow* find(const std::string& label) const; // main thread only
@@ -64,6 +72,7 @@ private:
     std::optional<WId> native_id(const std::string& label); // any thread
 
     Host* host_ = nullptr;
+    SingleInstance* guard_ = nullptr;
     QThreadPool commands_;
     PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only

@@ -70,4 +70,9 @@ bool SingleInstance::listen(const QString& name) {
     return true;
 }
 
+void SingleInstance::release() {
+    server_.close();
+    if (lock_) lock_->unlock();
+}
+
 } // namespace lumikin

@@ -18,6 +18,10 @@ public:
 
     // True when this process is the first on its settings; false when another instance runs.
     bool claim();
+    // Stops being the instance, so that a program started now becomes it.
+    void release();
+    // Stops answering later starts, so that a program started now becomes the instance.
+    void release();
 
 private:
     bool listen(const QString& name);
@@ -25,6 +29,7 @@ private:
     const std::filesystem::path folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
+    bool answering_ = false;
 };
 
 } // namespace lumikin

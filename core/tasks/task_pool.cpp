@@ -10,6 +10,7 @@ TaskPool::~TaskPool() {
         stopping_ = true;
     }
     wake_.notify_all();
+    stop_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
 
@@ -26,6 +27,11 @@ void TaskPool::run(std::function<void()> task) {
 void TaskPool::wait_until_idle() {
     std::unique_lock guard(lock_);
     idle_changed_.wait(guard, [this] { return queue_.empty() && idle_ == threads_.size(); });
+}
+
+bool TaskPool::pause(std::chrono::steady_clock::duration length) {
+    std::unique_lock guard(lock_);
+    return !stop_.wait_for(guard, length, [this] { return stopping_; });
 }
 
 void TaskPool::work() {

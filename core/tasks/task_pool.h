@@ -1,6 +1,7 @@
 #pragma once
 // A small pool of plain threads for background work that may wait on the network or the disk:
 // catalogue fetches, downloads, update checks. Never the main thread, never the command pool.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -23,6 +24,8 @@ public:
     void run(std::function<void()> task);
     // Returns once nothing is queued or running (tasks a task starts included).
     void wait_until_idle();
+    // A sleep for a task on this pool, cut short when the pool is being destroyed: false then.
+    bool pause(std::chrono::steady_clock::duration length);
 
 private:
     void work();
@@ -30,6 +33,7 @@ private:
     const size_t max_threads_;
     std::mutex lock_;
     std::condition_variable wake_;
+    std::condition_variable stop_; // pauses only, so that new work never wakes a pause instead of a worker
     std::deque<std::function<void()>> queue_;
     std::vector<std::thread> threads_;
     std::condition_variable idle_changed_;

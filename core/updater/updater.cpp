@@ -1,9 +1,183 @@
 #include "updater.h"
 
-namespace lumikin {
+#include "base64.h"
+#include "minisign.h"
+#include "semver.h"
+#include "update_texts.h"
+#include "user_install.h"
 
-// The update service is not built yet: no check runs, on the schedule or from the menu.
-void update_schedule(Host&) {}
-void check_for_update(Host&, bool) {}
+#include <fstream>
+
+namespace lumikin {
+namespace fs = std::filesystem;
+namespace {
+
+#ifdef _WIN32
+constexpr const char* PLATFORM = "windows-x86_64";
+#else
+constexpr const char* PLATFORM = "linux-x86_64";
+#endif
+
+constexpr std::chrono::seconds MANIFEST_TIMEOUT{30};
+constexpr uint64_t MANIFEST_LIMIT = 1 << 20;
+constexpr std::chrono::minutes PACKAGE_TIMEOUT{15};
+constexpr uint64_t PACKAGE_LIMIT = uint64_t(512) << 20;
+
+// The newer version for this platform, none when there is none, or why the check failed.
+Result<std::optional<FoundUpdate>> find_update(Host& host) {
+    using R = Result<std::optional<FoundUpdate>>;
+    if (!parse_encoded_public_key(host.updater_pubkey)) return R::failure("업데이트 공개 키가 올바르지 않습니다");
+    const auto running = parse_version(host.shell.version());
+    if (!running) return R::failure(running.error());
+    auto body = host.network.fetch_limited(host.updater_endpoint, MANIFEST_TIMEOUT, MANIFEST_LIMIT);
+    if (!body) return R::failure(body.error());
+    auto manifest = parse_manifest(std::string_view(reinterpret_cast<const char*>(body.value().data()), body.value().size()));
+    if (!manifest) return R::failure(manifest.error());
+    const auto offered = parse_version(manifest.value().version);
+    if (!offered) return R::failure(offered.error());
+    if (compare_versions(offered.value(), running.value()) <= 0) return std::optional<FoundUpdate>();
+    // A release that has no package for this platform yet is no update for this user.
+    auto entry = manifest.value().platforms.find(PLATFORM);
+    if (entry == manifest.value().platforms.end()) return std::optional<FoundUpdate>();
+    return std::optional<FoundUpdate>(FoundUpdate{manifest.value().version, manifest.value().notes, entry->second});
+}
+
+// Only a program that owns its files can replace them: on Linux a per-user install.
+bool can_install_itself(Host& host) {
+#ifdef _WIN32
+    (void)host;
+    return true;
+#else
+    return find_user_install(host.shell.program_path()).has_value();
+#endif
+}
+
+Status write_file(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) return Status::failure("파일을 쓸 수 없습니다: " + path.string());
+    return {};
+}
+
+Result<Bytes> download_verified(Host& host, const FoundUpdate& update) {
+    using R = Result<Bytes>;
+    const auto key = parse_encoded_public_key(host.updater_pubkey);
+    if (!key) return R::failure("업데이트 공개 키가 올바르지 않습니다");
+    const auto signature_file = decode_base64(update.package.signature);
+    if (!signature_file) return R::failure("서명을 읽을 수 없습니다");
+    const auto signature = parse_signature(
+        std::string_view(reinterpret_cast<const char*>(signature_file.value().data()), signature_file.value().size()));
+    if (!signature) return R::failure(signature.error());
+    auto package = host.network.fetch_limited(update.package.url, PACKAGE_TIMEOUT, PACKAGE_LIMIT);
+    if (!package) return package;
+    if (auto verified = verify_signature(key.value(), signature.value(), package.value()); !verified)
+        return R::failure(verified.error());
+    return package;
+}
+
+#ifdef _WIN32
+// The installer runs with a progress window and no questions, and starts the new version itself.
+Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
+    const bool msi = update.package.url.ends_with(".msi");
+    const fs::path file = fs::temp_directory_path() / ("lumikin-" + update.version + (msi ? ".msi" : ".exe"));
+    if (auto written = write_file(file, package); !written) return written;
+    if (msi) return host.shell.hand_over_to("msiexec", {"/i", file.string(), "/passive"});
+    return host.shell.hand_over_to(file, {"/passive"});
+}
+#else
+// Unpacks beside the running version, switches the link and restarts through it; the new
+// program removes the old folder once it has started.
+Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
+    const auto install = find_user_install(host.shell.program_path());
+    if (!install) return Status::failure("이 프로그램은 스스로 업데이트할 수 없는 곳에 있습니다");
+    const fs::path staging = install->versions / (".incoming-" + update.version);
+    std::error_code error;
+    fs::remove_all(staging, error);
+    fs::create_directories(staging / "tree", error);
+    if (error) return Status::failure("새 버전을 풀 폴더를 만들 수 없습니다: " + error.message());
+    const auto finish = [&](Status status) {
+        fs::remove_all(staging, error);
+        return status;
+    };
+    if (auto written = write_file(staging / "package.tar.gz", package); !written) return finish(written);
+    if (auto unpacked = host.shell.unpack_archive(staging / "package.tar.gz", staging / "tree"); !unpacked)
+        return finish(unpacked);
+    const auto root = package_root(staging / "tree");
+    if (!root) return finish(Status::failure(root.error()));
+    if (auto added = add_version(*install, root.value(), update.version); !added) return finish(added);
+    finish({});
+    if (auto switched = point_link_at(*install, update.version); !switched) {
+        remove_version(*install, update.version);
+        return switched;
+    }
+    if (auto started = host.shell.hand_over_to(install->link, {"--replaced-version", install->current}); !started) {
+        point_link_at(*install, install->current);
+        remove_version(*install, update.version);
+        return started;
+    }
+    return {};
+}
+#endif
+
+} // namespace
+
+void show_update_message(Host& host, const std::string& text) {
+    host.shell.show_message(MessageKind::Information, UPDATE_TITLE, text);
+}
+
+void run_update_schedule(Host& host, const std::function<bool(std::chrono::seconds)>& wait) {
+    if (!wait(UPDATE_FIRST_DELAY)) return;
+    do run_update_check(host, false);
+    while (wait(UPDATE_PERIOD));
+}
+
+void update_schedule(Host& host) {
+    host.tasks.run([&host] { run_update_schedule(host, [&host](std::chrono::seconds d) { return host.tasks.pause(d); }); });
+}
+
+void run_update_check(Host& host, bool interactive) {
+    auto found = find_update(host);
+    if (!found) {
+        host.shell.diagnostic(check_failed_line(found.error()));
+        if (interactive) show_update_message(host, UPDATE_CONNECT_FAILED);
+        return;
+    }
+    if (!found.value()) {
+        if (interactive) show_update_message(host, up_to_date_text(host.shell.version()));
+        return;
+    }
+    FoundUpdate update = *found.value();
+    if (!can_install_itself(host)) {
+        show_update_message(host, use_package_manager_text(update.version));
+        return;
+    }
+    host.shell.ask_question(UPDATE_TITLE, update_question(update.version, host.shell.version(), update.notes),
+                            UPDATE_CONFIRM, UPDATE_LATER,
+                            [&host, update] { install_update(host, update); });
+}
+
+void check_for_update(Host& host, bool interactive) {
+    host.tasks.run([&host, interactive] { run_update_check(host, interactive); });
+}
+
+void run_install(Host& host, const FoundUpdate& update) {
+    auto package = download_verified(host, update);
+    Status installed = package ? install_package(host, package.value(), update) : Status::failure(package.error());
+    if (!installed) {
+        host.shell.diagnostic(install_failed_line(installed.error()));
+        show_update_message(host, UPDATE_INSTALL_FAILED);
+    }
+}
+
+void install_update(Host& host, FoundUpdate update) {
+    host.tasks.run([&host, update = std::move(update)] { run_install(host, update); });
+}
+
+void remove_replaced_version(Host& host, const std::string& folder) {
+    const auto install = find_user_install(host.shell.program_path());
+    if (!install) return;
+    if (auto removed = remove_version(*install, folder); !removed) host.shell.diagnostic(removed.error());
+}
 
 } // namespace lumikin

@@ -43,7 +43,7 @@ Status switch_autostart(bool on, const fs::path& program, const Environment& env
     fs::create_directories(path.parent_path(), ec);
     if (ec) return Status::failure("자동 실행 폴더를 만들 수 없습니다: " + ec.message());
     return replace_file_durably(path, "[Desktop Entry]\nType=Application\nName=Lumikin\nExec=" + exec_value(program) +
-                                          "\nX-GNOME-Autostart-enabled=true\n");
+                                          "\nIcon=com.lumikin.app\nX-GNOME-Autostart-enabled=true\n");
 }
 
 } // namespace lumikin::platform

@@ -2,6 +2,7 @@
 // A scripted desktop for core tests: windows are plain records, every effect is recorded.
 #include "host.h"
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -52,6 +53,12 @@ public:
     struct Message { MessageKind kind; std::string title, text; };
     std::vector<Message> messages;
     std::optional<std::filesystem::path> models_path;
+    struct Question { std::string title, text, confirm, cancel; std::function<void()> confirmed; };
+    std::vector<Question> questions;
+    std::filesystem::path program = "/build/lumikin";
+    struct HandOver { std::filesystem::path program; std::vector<std::string> arguments; };
+    std::vector<HandOver> hand_overs;
+    bool hand_over_fails = false;
 
     Status create_window(const WindowSpec& spec) override {
         if (fail_create_for == spec.label) return Status::failure("window creation failed");
@@ -156,6 +163,11 @@ public:
         std::lock_guard guard(lock);
         messages.push_back({kind, title, text});
     }
+    void ask_question(const std::string& title, const std::string& text, const std::string& confirm,
+                      const std::string& cancel, std::function<void()> confirmed) override {
+        std::lock_guard guard(lock);
+        questions.push_back({title, text, confirm, cancel, std::move(confirmed)});
+    }
     std::optional<std::filesystem::path> models_folder() override { return models_path; }
     Result<bool> autostart_enabled() override { return autostart; }
     Status set_autostart(bool on) override {
@@ -172,6 +184,19 @@ public:
     void diagnostic(const std::string& text) override {
         std::lock_guard guard(lock);
         diagnostics.push_back(text);
+    }
+    std::filesystem::path program_path() override { return program; }
+    // The real tar, as the program uses it.
+    Status unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) override {
+        const std::string command = "tar -xzf '" + tar_gz.string() + "' -C '" + into.string() + "' 2>/dev/null";
+        if (std::system(command.c_str()) != 0) return Status::failure("tar failed");
+        return {};
+    }
+    Status hand_over_to(const std::filesystem::path& to, const std::vector<std::string>& arguments) override {
+        std::lock_guard guard(lock);
+        if (hand_over_fails) return Status::failure("cannot start " + to.string());
+        hand_overs.push_back({to, arguments});
+        return {};
     }
 
     // Opens a visible window directly, for tests that start from a given desktop.

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/../.."
 out=build-windows
 mkdir -p "$out/include"
 ln -sfn /usr/include/nlohmann "$out/include/nlohmann"
-cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64.cmake -DLUMIKIN_BUILD_SHELL=OFF \
+cmake -S . -B "$out" -G Ninja -DCMAKE_TOOLCHAIN_FILE=tools/windows/mingw-w64.cmake -DLUMIKIN_BUILD_SHELL=OFF -DLUMIKIN_WITH_SODIUM=OFF \
   -DLUMIKIN_NLOHMANN_INCLUDE="$PWD/$out/include" -DLUMIKIN_GTEST_SOURCE=/usr/src/googletest >/dev/null
 cmake --build "$out" --target unit_tests platform_tests
 export WINEPREFIX="$PWD/$out/wineprefix" WINEDEBUG=-all

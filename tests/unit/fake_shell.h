@@ -216,6 +216,8 @@ struct TestHost {
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
     }
+    // Background work still reads the host: let it end before the members go.
+    ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;

@@ -1,6 +1,7 @@
 #pragma once
 // What the core needs from the desktop shell. The Qt shell implements it; tests fake it.
 // Every call may come from any thread; the shell carries window work out on its main thread.
+#include "foreground.h"
 #include "geometry.h"
 #include "menu/menu_model.h"
 #include "result.h"
@@ -49,7 +50,9 @@ public:
     // Desktop.
     virtual std::optional<std::vector<Monitor>> monitors() = 0;
     virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
-    virtual std::optional<std::string> foreground_window_class() = 0;
+    virtual std::optional<ForegroundWindow> foreground_window() = 0;
+    // Other applications' windows that may give ledges, front to back (empty when unreadable).
+    virtual std::vector<Rect> window_frames() = 0;
 
     // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.

@@ -1,13 +1,14 @@
 #pragma once
 // Native stacking queries Qt does not offer. Safe to call from any thread.
+#include "foreground.h"
+
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace lumikin::platform {
 
-// The class of the window that has the foreground (WM_CLASS on X11), when there is one.
-std::optional<std::string> foreground_window_class();
+// The window that has the foreground, when there is one.
+std::optional<ForegroundWindow> foreground_window();
 // Puts the window at the top of the topmost windows without activating, moving or resizing it.
 void raise_topmost(std::uintptr_t native_window);
 

@@ -5,6 +5,7 @@
 #include "main_thread.h"
 #include "menu/character_menu.h"
 #include "menu_popup.h"
+#include "frames.h"
 #include "physical_geometry.h"
 #include "stacking.h"
 
@@ -173,7 +174,16 @@ std::optional<PointF> QtShell::cursor_position() {
     });
 }
 
-std::optional<std::string> QtShell::foreground_window_class() { return platform::foreground_window_class(); }
+std::optional<ForegroundWindow> QtShell::foreground_window() { return platform::foreground_window(); }
+
+std::vector<Rect> QtShell::window_frames() {
+    std::vector<std::uintptr_t> own;
+    {
+        std::lock_guard guard(native_lock_);
+        for (const auto& [label, id] : native_ids_) own.push_back(std::uintptr_t(id));
+    }
+    return platform::enumerate_frames(own);
+}
 
 Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     return on_main_thread([&]() -> Status {

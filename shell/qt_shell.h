@@ -36,7 +36,8 @@ public:
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override;
     std::optional<std::vector<Monitor>> monitors() override;
     std::optional<PointF> cursor_position() override;
-    std::optional<std::string> foreground_window_class() override;
+    std::optional<ForegroundWindow> foreground_window() override;
+    std::vector<Rect> window_frames() override;
     Status popup_menu(const std::string& label, const Menu& menu) override;
     void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
@@ -61,7 +62,7 @@ private:
     QThreadPool commands_;
     PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
-    // Native handles for the keep-on-top thread, which must not wait for the main thread.
+    // Native handles for the background threads, which must not wait for the main thread.
     std::mutex native_lock_;
     std::map<std::string, WId> native_ids_;
     QSystemTrayIcon* tray_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "../ledges/shell_classes.h"
 #include "../windows/windows.h"
+#include "fullscreen.h"
 
 #include <algorithm>
 #include <thread>
@@ -10,12 +11,18 @@ namespace lumikin {
 
 void keep_on_top_pass(Host& host) {
     if (host.process.open_menu_count.load() != 0) return;
-    if (auto foreground = host.shell.foreground_window_class(); foreground && is_shell_class(*foreground)) return;
+    const auto foreground = host.shell.foreground_window();
+    if (foreground && foreground->class_name && is_shell_class(*foreground->class_name)) return;
+    const auto fullscreen = fullscreen_monitor(host, foreground);
     std::vector<std::string> labels = host.shell.window_labels();
     // Byte order: the greatest label is raised last and ends up in front of the others.
     std::sort(labels.begin(), labels.end());
     for (const auto& label : labels) {
         if (!is_character_label(label) || !host.shell.always_on_top(label).value_or(false)) continue;
+        if (fullscreen) {
+            const auto rect = host.shell.window_rect(label);
+            if (rect && on_monitor(*rect, *fullscreen)) continue;
+        }
         host.shell.raise_topmost(label);
     }
 }

@@ -6,13 +6,20 @@
 #include "../wander/wander.h"
 #include "../windows/windows.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace lumikin {
 
 std::vector<std::string> labels_to_open(const Settings& settings) {
+    // Records under other keys stay in the file but open nothing; of the character labels, the
+    // lowest numbers up to the limit.
     std::vector<std::string> labels;
-    for (const auto& [label, cfg] : settings.fenns) labels.push_back(label);
+    for (const auto& [label, cfg] : settings.fenns)
+        if (is_character_label(label)) labels.push_back(label);
+    std::sort(labels.begin(), labels.end(), by_character_number);
+    if (labels.size() > size_t(CHARACTER_LIMIT)) labels.resize(CHARACTER_LIMIT);
+    std::sort(labels.begin(), labels.end());
     if (labels.empty()) labels.push_back(label_for(1));
     return labels;
 }

@@ -7,7 +7,8 @@
 
 namespace lumikin {
 
-// The labels under "fenns" in byte order, or fenn-1 when there are none.
+// The character labels under "fenns" with the lowest numbers, at most the character limit, in
+// byte order; fenn-1 when there are none.
 std::vector<std::string> labels_to_open(const Settings& settings);
 
 // Runs once on the shell's main thread after HostState exists. The first window or tray

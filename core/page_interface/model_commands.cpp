@@ -1,5 +1,6 @@
 #include "allow_list.h"
 #include "command_handlers.h"
+#include "readable_files.h"
 
 #include "../path_text.h"
 #include "../settings/settings_access.h"
@@ -8,36 +9,33 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 namespace lumikin {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool is_file(const std::string& path) {
+const std::string CANNOT_READ = "파일을 읽을 수 없습니다";
+const std::string TOO_BIG = "파일이 너무 큽니다 (512 MiB까지 읽을 수 있습니다)";
+
+// The file's bytes, never more than READ_LIMIT_BYTES of them, or the failure text.
+CommandAnswer read_bounded(const fs::path& path) {
     std::error_code ec;
-    return fs::is_regular_file(path_from_text(path), ec);
-}
-
-std::optional<std::vector<unsigned char>> read_whole_file(const std::string& path) {
-    if (!is_file(path)) return std::nullopt;
-    std::ifstream in(path_from_text(path), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) return std::nullopt;
-    return bytes;
-}
-
-bool is_motion_extension(const std::string& ext) {
-    static constexpr char expected[] = "vrma";
-    if (ext.size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i) {
-        char c = ext[i];
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != expected[i]) return false;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return CommandAnswer::fail(CANNOT_READ);
+    if (size > READ_LIMIT_BYTES) return CommandAnswer::fail(TOO_BIG);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return CommandAnswer::fail(CANNOT_READ);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(size);
+    char chunk[1 << 16];
+    // The file may grow after its size was read.
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (bytes.size() + size_t(in.gcount()) > READ_LIMIT_BYTES) return CommandAnswer::fail(TOO_BIG);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
     }
-    return true;
+    if (in.bad()) return CommandAnswer::fail(CANNOT_READ);
+    return CommandAnswer::data(std::move(bytes));
 }
 
 } // namespace
@@ -45,7 +43,7 @@ bool is_motion_extension(const std::string& ext) {
 CommandAnswer get_model_command(Host& host, const std::string& label, const nlohmann::json&) {
     const FennConfig cfg = config_for(host.state, label);
     // The stored path stays, so a model file that comes back is used again.
-    const std::string path = cfg.model_path && is_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
+    const std::string path = cfg.model_path && is_model_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
     allow_reading(host.state, {path});
     set_model_path(host.state, label, path);
     return CommandAnswer::value(path);
@@ -56,9 +54,9 @@ CommandAnswer read_file_command(Host& host, const std::string&, const nlohmann::
     if (!is_readable(host.state, path)) return CommandAnswer::fail("허용되지 않은 파일입니다");
     if (path == BUILTIN_MODEL)
         return CommandAnswer::data({host.builtin_model.begin(), host.builtin_model.end()});
-    auto bytes = read_whole_file(path);
-    if (!bytes) return CommandAnswer::fail("파일을 읽을 수 없습니다");
-    return CommandAnswer::data(std::move(*bytes));
+    // A listed link may have been pointed elsewhere since: what is read must still be a model or a motion.
+    if (!is_model_file(path) && !is_motion_file(path)) return CommandAnswer::fail(CANNOT_READ);
+    return read_bounded(path_from_text(path));
 }
 
 CommandAnswer list_motions_command(Host& host, const std::string&, const nlohmann::json& args) {
@@ -73,12 +71,13 @@ CommandAnswer list_motions_command(Host& host, const std::string&, const nlohman
     if (ec) return CommandAnswer::value(motions);
     for (auto it = entries; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
-        std::error_code status_ec;
-        if (!it->is_regular_file(status_ec)) continue; // folders and unreadable entries
-        const std::string file_name = text_from_path(it->path().filename());
-        const size_t dot = file_name.rfind('.');
-        if (dot == std::string::npos || !is_motion_extension(file_name.substr(dot + 1))) continue;
-        motions[file_name.substr(0, dot)] = text_from_path(it->path());
+        // A name without a UTF-8 spelling is left out: the page could not ask for it back.
+        const std::optional<std::string> file_name = utf8_text_of(it->path().filename());
+        const std::optional<std::string> entry_path = utf8_text_of(it->path());
+        if (!file_name || !entry_path || !has_extension(*file_name, "vrma")) continue;
+        // Folders, unreadable entries and links to anything but a motion file.
+        if (!is_motion_file(*entry_path)) continue;
+        motions[file_name->substr(0, file_name->rfind('.'))] = *entry_path;
     }
     std::vector<std::string> listed;
     for (const auto& value : motions) listed.push_back(value.get<std::string>());

@@ -243,6 +243,8 @@ ordered_json document(const Settings& settings) {
 } // namespace
 
 Settings parse_settings(const std::string& text) {
+    // The JSON reader takes a NUL byte for the end of its input and would ignore what follows.
+    if (text.find('\0') != std::string::npos) return {};
     auto doc = parse_strict(text);
     if (!doc || !doc->is_object()) return {};
     Settings settings;

@@ -8,15 +8,26 @@
 namespace lumikin {
 
 void apply_window_size(Host& host, const std::string& label) {
-    const LogicalSize size = logical_size(config_for(host.state, label));
+    const LogicalSize size = logical_size(host, config_for(host.state, label));
     const auto r = host.shell.window_rect(label);
     const auto s = scale_of(host, label);
     if (!r || !s) return;
     const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
     (void)host.shell.resize_window(label, pw, ph);
-    // Keep the bottom edge and the horizontal centre where they were.
+    // Keep the horizontal centre and the feet line where they were (the bottom edge until the
+    // page has told where the feet are), so a character on the floor stays on it.
+    const double f = foot_ratio_of(host.state, label);
     (void)host.shell.move_window(label, saturate_i32(int64_t(r->x) + (int64_t(r->width) - pw) / 2),
-                                 saturate_i32(int64_t(r->y) + r->height - ph));
+                                 stand_y(feet_y(r->y, r->height, f), ph, f));
+    remember_position(host, label);
+}
+
+void keep_feet_on_reframe(Host& host, const std::string& label, double old_ratio, double new_ratio) {
+    const auto r = host.shell.window_rect(label);
+    if (!r) return;
+    const int32_t y = stand_y(feet_y(r->y, r->height, old_ratio), r->height, new_ratio);
+    if (y == r->y) return;
+    (void)host.shell.move_window(label, r->x, y);
     remember_position(host, label);
 }
 

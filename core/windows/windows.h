@@ -3,6 +3,7 @@
 #include "../host.h"
 
 #include <optional>
+#include <string_view>
 
 namespace lumikin {
 
@@ -16,20 +17,37 @@ inline constexpr double BESIDE_GAP_LOGICAL = 10;
 // The primary work area when no monitor holds the desktop's origin.
 inline constexpr Rect FALLBACK_WORK_AREA{0, 0, 1280, 720};
 
-bool is_character_label(const std::string& label);
+// "fenn-" and a positive decimal number without leading zeros.
+bool is_character_label(std::string_view label);
+// Orders character labels by their number.
+bool by_character_number(const std::string& a, const std::string& b);
 // The label names a character window that is open right now.
 bool is_open_character_window(Host& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
 
+// The smallest side a character window is given, logical pixels.
+inline constexpr double MIN_WINDOW_LOGICAL = 64;
+
 // Client size in logical pixels: a square of the width in face view, else width × height.
-struct LogicalSize { double width = 0, height = 0; };
-LogicalSize logical_size(const FennConfig& cfg);
+// The stored size may be anything a file can hold; each side is used clamped from
+// MIN_WINDOW_LOGICAL up to the largest monitor's side (the fallback work area's without
+// monitors), so every window can be shown. The stored value stays as it is.
+struct LogicalSize {
+    double width = 0, height = 0;
+    bool operator==(const LogicalSize&) const = default;
+};
+LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& monitors);
+LogicalSize logical_size(Host& host, const FennConfig& cfg); // against the shell's monitors
 
 Status open_character_window(Host& host, const std::string& label);
 int count_character_windows(Host& host);
 Status add_character(Host& host, const std::string& source_label);
 Status close_character(Host& host, const std::string& label);
+// Resizes to the configured size, keeping the horizontal centre and the feet line.
 void apply_window_size(Host& host, const std::string& label);
+// The page framed the character anew (another view or model): the feet move within the window,
+// so the window moves to keep them on the line they stood on.
+void keep_feet_on_reframe(Host& host, const std::string& label, double old_ratio, double new_ratio);
 void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
 
 // The window's scale factor when the shell reads a usable one (finite and above 0).

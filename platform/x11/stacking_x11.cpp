@@ -1,54 +1,44 @@
 #include "stacking.h"
 
-#include "xcb_connection.h"
+#include "window_facts.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace lumikin::platform {
 namespace {
 
-xcb_atom_t atom(xcb_connection_t* xcb, const char* name) {
-    xcb_intern_atom_reply_t* reply =
-        xcb_intern_atom_reply(xcb, xcb_intern_atom(xcb, 1, uint16_t(std::strlen(name)), name), nullptr);
-    const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return value;
+bool has(const std::vector<xcb_atom_t>& list, xcb_atom_t atom) {
+    return atom != XCB_ATOM_NONE && std::find(list.begin(), list.end(), atom) != list.end();
 }
 
-// The property's bytes, or nothing when it is missing or unreadable.
-std::optional<std::string> property(xcb_connection_t* xcb, xcb_window_t window, xcb_atom_t name, xcb_atom_t type) {
-    xcb_get_property_reply_t* reply =
-        xcb_get_property_reply(xcb, xcb_get_property(xcb, 0, window, name, type, 0, 256), nullptr);
-    if (!reply) return std::nullopt;
-    std::optional<std::string> bytes;
-    if (reply->type != XCB_ATOM_NONE)
-        bytes.emplace(static_cast<const char*>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return bytes;
+// WM_CLASS holds the instance and the class, each ending in a zero byte.
+std::optional<std::string> class_of(const std::string& hint) {
+    const size_t end_of_instance = hint.find('\0');
+    if (end_of_instance == std::string::npos) return std::nullopt;
+    std::string name = hint.substr(end_of_instance + 1);
+    if (const size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
+    return name;
 }
 
 } // namespace
 
-std::optional<std::string> foreground_window_class() {
+std::optional<ForegroundWindow> foreground_window() {
     XcbConnection& c = xcb_connection();
     std::lock_guard guard(c.lock);
     if (!c.usable()) return std::nullopt;
-    const xcb_atom_t active = atom(c.xcb, "_NET_ACTIVE_WINDOW");
-    if (active == XCB_ATOM_NONE) return std::nullopt;
-    const auto window = property(c.xcb, c.root, active, XCB_ATOM_WINDOW);
-    if (!window || window->size() != sizeof(xcb_window_t)) return std::nullopt;
-    xcb_window_t id;
-    std::memcpy(&id, window->data(), sizeof id);
-    if (id == XCB_WINDOW_NONE) return std::nullopt;
-    // WM_CLASS holds the instance and the class, each ending in a zero byte.
-    const auto hint = property(c.xcb, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    if (!hint) return std::nullopt;
-    const size_t end_of_instance = hint->find('\0');
-    if (end_of_instance == std::string::npos) return std::nullopt;
-    std::string name = hint->substr(end_of_instance + 1);
-    if (const size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
-    return name;
+    const x11::Atoms& a = x11::atoms(c);
+    const auto active = x11::read_cardinals(c, c.root, a.active_window, XCB_ATOM_WINDOW);
+    if (active.empty() || active[0] == XCB_WINDOW_NONE) return std::nullopt;
+    const auto facts = x11::read_facts(c, {active[0]});
+    if (!facts[0]) return std::nullopt; // gone meanwhile
+    const x11::WindowFacts& f = *facts[0];
+    ForegroundWindow fg;
+    fg.class_name = class_of(f.wm_class);
+    fg.frame = f.frame;
+    fg.fullscreen = has(f.state, a.state_fullscreen);
+    fg.desktop = !f.types.empty() && f.types[0] == a.type_desktop;
+    return fg;
 }
 
 void raise_topmost(std::uintptr_t native_window) {

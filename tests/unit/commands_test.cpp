@@ -1,12 +1,14 @@
 #include "fake_shell.h"
 #include "page_interface/allow_list.h"
 #include "page_interface/commands.h"
+#include "page_interface/readable_files.h"
 #include "settings/settings_access.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace lumikin {
 namespace {
@@ -119,6 +121,80 @@ TEST_F(CommandsTest, ListsTheVrmaFilesBesideAReadableModel) {
     }
 }
 
+#ifndef _WIN32
+// A planted link must not make any other file readable: only links that resolve to a regular
+// file whose own name is a motion's are listed, and what is read is checked again at reading.
+TEST_F(CommandsTest, ListsOnlyLinksThatResolveToAMotionFile) {
+    namespace fs = std::filesystem;
+    const fs::path models = dir.path() / "models", elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(models);
+    fs::create_directories(elsewhere);
+    std::ofstream(elsewhere / "secret") << "SECRET";
+    std::ofstream(elsewhere / "dance.vrma") << "DANCE";
+    fs::create_directory(elsewhere / "folder.vrma");
+    const std::string model = (models / "model.vrm").string();
+    std::ofstream(model) << "MODEL";
+    fs::create_symlink(elsewhere / "secret", models / "secret.vrma");
+    fs::create_symlink("../elsewhere/dance.vrma", models / "dance.vrma");
+    fs::create_symlink(elsewhere / "folder.vrma", models / "folder.vrma");
+    fs::create_symlink(elsewhere / "missing.vrma", models / "dangling.vrma");
+    fs::create_symlink(models / "loop.vrma", models / "loop.vrma");
+    allow_reading(t.state, {model});
+
+    const std::string dance = (models / "dance.vrma").string();
+    EXPECT_EQ(run("list_motions", {{"path", model}}).json, (json{{"dance", dance}}));
+    EXPECT_FALSE(is_readable(t.state, (models / "secret.vrma").string()));
+    EXPECT_EQ(bytes_text(run("read_file", {{"path", dance}})), "DANCE");
+
+    // Pointed elsewhere after it was listed.
+    fs::remove(models / "dance.vrma");
+    fs::create_symlink(elsewhere / "secret", models / "dance.vrma");
+    EXPECT_EQ(failure(run("read_file", {{"path", dance}})), "파일을 읽을 수 없습니다");
+}
+
+TEST_F(CommandsTest, GetModelHandsOutOnlyAFileThatResolvesToAModel) {
+    namespace fs = std::filesystem;
+    const std::string secret = dir.file("secret", "SECRET");
+    const std::string upper = dir.file("UPPER.VRM", "M");
+    fs::create_symlink(secret, dir.path() / "planted.vrm");
+    fs::create_symlink(upper, dir.path() / "linked.vrm");
+    const std::string planted = (dir.path() / "planted.vrm").string(), linked = (dir.path() / "linked.vrm").string();
+    struct Case {
+        std::string stored, answered;
+    };
+    for (const Case& c : {Case{planted, BUILTIN_MODEL}, Case{secret, BUILTIN_MODEL}, Case{upper, upper}, Case{linked, linked}}) {
+        SCOPED_TRACE(c.stored);
+        set_model_path("fenn-1", c.stored);
+        EXPECT_EQ(run("get_model").json, c.answered);
+    }
+    EXPECT_EQ(failure(run("read_file", {{"path", planted}})), "허용되지 않은 파일입니다");
+    allow_reading(t.state, {secret, planted}); // even a path that came to the list some other way
+    EXPECT_EQ(failure(run("read_file", {{"path", secret}})), "파일을 읽을 수 없습니다");
+    EXPECT_EQ(failure(run("read_file", {{"path", planted}})), "파일을 읽을 수 없습니다");
+}
+
+// The page gets names as JSON text; a name that is not UTF-8 could never be asked for back.
+TEST_F(CommandsTest, MotionNamesThatAreNotUtf8AreLeftOut) {
+    const std::string model = dir.file("model.vrm");
+    dir.file("bad\xffname.vrma", "B");
+    const std::string good = dir.file("걷기.vrma", "G");
+    allow_reading(t.state, {model});
+    const CommandAnswer a = run("list_motions", {{"path", model}});
+    EXPECT_EQ(a.json, (json{{"걷기", good}}));
+    for (const auto& [name, path] : a.json.items()) EXPECT_EQ(bytes_text(run("read_file", {{"path", path}})), "G");
+}
+#endif
+
+TEST_F(CommandsTest, ReadingStopsAtTheSizeLimit) {
+    const std::string big = dir.file("big.vrm");
+    std::filesystem::resize_file(big, READ_LIMIT_BYTES + 1); // sparse: nothing is written
+    const std::string limit = dir.file("limit.vrma");
+    std::filesystem::resize_file(limit, 1024);
+    allow_reading(t.state, {big, limit});
+    EXPECT_EQ(failure(run("read_file", {{"path", big}})), "파일이 너무 큽니다 (512 MiB까지 읽을 수 있습니다)");
+    EXPECT_EQ(run("read_file", {{"path", limit}}).bytes.size(), 1024u);
+}
+
 TEST_F(CommandsTest, BrightnessIsTheStoredFactorOrOne) {
     t.state.settings.value.brightness["/m/a.vrm"] = 0.5;
     EXPECT_EQ(run("get_brightness", {{"path", "/m/a.vrm"}}).json, 0.5);
@@ -213,15 +289,19 @@ TEST_F(CommandsTest, TheFirstAcceptedFootRatioSnapsTheWindowOnceOntoTheFloor) {
         double ratio;
         double stored;
         int32_t y;
+        std::optional<int32_t> lift_to{}; // the window is moved there before the report
     };
     const Step steps[] = {
         {0.6, 0, 660},   // above 0.5: ignored
         {-0.1, 0, 660},  // negative: ignored
         {0.1, 0.1, 680}, // first accepted: onto the floor
-        {0.2, 0.2, 680}, // later ones never move it
+        {0.2, 0.2, 720}, // a new framing keeps the feet where they stood: on the floor
+        {0.2, 0.2, 700, 700},   // the same ratio again moves nothing
+        {0.1, 0.1, 660, 700},   // in the air, later ratios never snap; the feet line stays at 1020
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.ratio);
+        if (s.lift_to) t.shell.windows.at("fenn-1").rect.y = *s.lift_to;
         EXPECT_EQ(run("set_foot_ratio", {{"ratio", s.ratio}}).json, nullptr);
         EXPECT_EQ(t.state.runtime.value["fenn-1"].foot_ratio, s.stored);
         EXPECT_EQ(t.shell.windows.at("fenn-1").rect.y, s.y);

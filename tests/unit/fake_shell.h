@@ -33,7 +33,9 @@ public:
     std::optional<PointF> cursor;
     std::vector<SentEvent> events;
     std::vector<std::string> raised; // labels, in raising order
-    std::optional<std::string> foreground_class;
+    std::optional<ForegroundWindow> foreground;
+    std::vector<Rect> frames; // other applications' windows, front to back
+    int frame_reads = 0;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
     std::vector<std::pair<std::string, Menu>> popups;
@@ -52,7 +54,7 @@ public:
     Status create_window(const WindowSpec& spec) override {
         if (fail_create_for == spec.label) return Status::failure("window creation failed");
         FakeWindow w;
-        w.rect = {0, 0, int32_t(spec.width * default_scale), int32_t(spec.height * default_scale)};
+        w.rect = {0, 0, trunc_i32(spec.width * default_scale), trunc_i32(spec.height * default_scale)};
         w.scale = default_scale;
         windows[spec.label] = w;
         created.push_back(spec.label);
@@ -132,7 +134,11 @@ public:
         return monitor_list;
     }
     std::optional<PointF> cursor_position() override { return cursor; }
-    std::optional<std::string> foreground_window_class() override { return foreground_class; }
+    std::optional<ForegroundWindow> foreground_window() override { return foreground; }
+    std::vector<Rect> window_frames() override {
+        ++frame_reads;
+        return frames;
+    }
     Status popup_menu(const std::string& label, const Menu& menu) override {
         popups.emplace_back(label, menu);
         if (while_popup) while_popup();

@@ -27,13 +27,37 @@ TEST_F(KeepOnTop, HoldsStillWhileAMenuIsOpenOrTheShellHasTheForeground) {
     EXPECT_TRUE(t.shell.raised.empty());
 
     t.process.open_menu_count = 0;
-    t.shell.foreground_class = "Shell_TrayWnd";
+    t.shell.foreground = ForegroundWindow{"Shell_TrayWnd", Rect{0, 1040, 1920, 40}};
     keep_on_top_pass(t.host);
     EXPECT_TRUE(t.shell.raised.empty());
 
-    t.shell.foreground_class = "Notepad";
+    t.shell.foreground = ForegroundWindow{"Notepad", Rect{100, 100, 800, 600}};
     keep_on_top_pass(t.host);
     EXPECT_EQ(t.shell.raised.size(), 3u);
+}
+
+TEST_F(KeepOnTop, LeavesTheCharactersOnAMonitorThatAFullscreenWindowOwns) {
+    t.shell.monitor_list.push_back({{1920, -200, 2560, 1440}, {1920, -200, 2560, 1400}});
+    t.shell.windows.at("fenn-2").rect = {2500, 600, 288, 384}; // on the second monitor
+    struct Case {
+        const char* what;
+        ForegroundWindow foreground;
+        std::vector<std::string> raised;
+    };
+    const Case cases[] = {
+        {"covers the first monitor", {"Player", Rect{0, 0, 1920, 1080}}, {"fenn-2"}},
+        {"covers the second monitor", {"Player", Rect{1920, -200, 2560, 1440}}, {"fenn-1", "fenn-10"}},
+        {"one pixel short of the monitor", {"Player", Rect{0, 0, 1920, 1079}}, {"fenn-1", "fenn-10", "fenn-2"}},
+        {"says it is fullscreen", {"Player", Rect{1930, 0, 100, 100}, true}, {"fenn-1", "fenn-10"}},
+        {"the desktop itself", {"Progman", Rect{0, 0, 1920, 1080}, false, true}, {"fenn-1", "fenn-10", "fenn-2"}},
+        {"no frame", {"Player", std::nullopt}, {"fenn-1", "fenn-10", "fenn-2"}},
+    };
+    for (const auto& c : cases) {
+        t.shell.raised.clear();
+        t.shell.foreground = c.foreground;
+        keep_on_top_pass(t.host);
+        EXPECT_EQ(t.shell.raised, c.raised) << c.what;
+    }
 }
 
 TEST(ShellClasses, MatchExactlyByCaseAndLength) {

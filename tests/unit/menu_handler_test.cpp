@@ -1,5 +1,8 @@
 #include "fake_shell.h"
+#include "ledges/placement.h"
 #include "menu/character_menu.h"
+#include "page_interface/commands.h"
+#include "windows/fenn_runtime.h"
 #include "settings/settings_access.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +132,33 @@ TEST_F(MenuHandler, ViewSwitchesBetweenASquareAndTheWholeBody) {
     ASSERT_EQ(t.shell.events.size(), 2u);
     EXPECT_EQ(t.shell.events[0].payload, view(1, true, "face"));
     EXPECT_EQ(t.shell.events[1].payload, view(1, true, "full"));
+}
+
+// The page reports the foot ratio of each framing after the host has resized the window.
+TEST_F(MenuHandler, ViewAndSizeChangesKeepAFootedCharacterOnTheFloor) {
+    constexpr double FULL = 0.02, FACE = 0.2;
+    const auto report = [&](double ratio) {
+        ASSERT_EQ(run_command(t.host, "fenn-1", "set_foot_ratio", json{{"ratio", ratio}}.dump()).kind,
+                  CommandAnswer::Kind::Json);
+    };
+    const auto feet = [&] { return feet_y(rect().y, rect().height, foot_ratio_of(t.state, "fenn-1")); };
+    report(FULL);
+    choose("pos:right-bottom");
+    // The steps that put the feet 58 px below the floor when the bottom edge was kept instead.
+    const std::vector<std::pair<std::string, double>> steps = {
+        {"view:face", FACE}, {"pos:right-bottom", FACE}, {"size:0", FACE}, {"view:full", FULL},
+        {"size:3", FULL}, {"view:face", FACE}, {"size:1", FACE}, {"view:full", FULL},
+    };
+    for (const auto& [id, ratio] : steps) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(feet(), 1040);
+        choose(id);
+        EXPECT_EQ(feet(), 1040); // before the page has framed anew
+        report(ratio);
+        EXPECT_EQ(feet(), 1040);
+    }
+    EXPECT_EQ(rect().height, 384);
+    EXPECT_EQ(saved().position, (Position{rect().x, rect().y}));
 }
 
 TEST_F(MenuHandler, PositionNeedsBothWords) {

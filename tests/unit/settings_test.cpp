@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                  one("fenn-2", defaults_with([](FennConfig& c) { c.wander = true; }))},
         LoadCase{"EmptyObject", "{}", {}},
         LoadCase{"WhitespaceAround", " \n\t" + record("") + "\r\n ", one("fenn-1", {})},
+        // Editors on Windows write a byte-order mark before the document.
+        LoadCase{"ByteOrderMarkFirst", "\xef\xbb\xbf" + record(""), one("fenn-1", {})},
         LoadCase{"UnknownMembersAtEveryLevel",
                  R"({"extra": [1, {"a": 2}], "fenns": {"fenn-1": {"mood": "happy",
                     "size": {"width": 300, "height": 400, "depth": 1}}}})",
@@ -112,7 +114,10 @@ TEST_P(RejectsWholeDocument, Malformed) {
     std::string valid_record = R"("fenn-9": {"wander": true})";
     std::string text = GetParam().text;
     auto fenns_at = text.find(R"("fenns": {)");
-    if (fenns_at != std::string::npos) text.insert(fenns_at + 10, valid_record + ", ");
+    if (fenns_at != std::string::npos) {
+        const size_t at = fenns_at + 10;
+        text.insert(at, text.compare(at, 1, "}") == 0 ? valid_record : valid_record + ", ");
+    }
     EXPECT_EQ(parse_settings(text), Settings{}) << text;
 }
 
@@ -150,6 +155,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"DuplicateBrightnessEntry", R"({"fenns": {}, "brightness": {"a": 1, "a": 2}})"},
         MalformedCase{"DuplicateInsideUnknownMember", R"({"fenns": {}, "x": {"a": 1, "a": 1}})"},
         MalformedCase{"TrailingText", R"({"fenns": {}} x)"},
+        MalformedCase{"NulByteThenGarbage", std::string(R"({"fenns": {}})") + '\0' + "garbage"},
+        MalformedCase{"NulByteAfterARecord", std::string(R"({"fenns":{"fenn-2":{}}})") + '\0' + "}}"},
+        MalformedCase{"NulByteAlone", std::string(R"({"fenns": {}})") + '\0'},
+        MalformedCase{"ByteOrderMarkTwice", "\xef\xbb\xbf\xef\xbb\xbf" + record("")},
         MalformedCase{"TwoDocuments", R"({"fenns": {}} {})"},
         MalformedCase{"Truncated", R"({"fenns": {})"},
         MalformedCase{"Comment", R"({"fenns": {}} // saved)"},
@@ -297,6 +306,76 @@ TEST_F(SettingsFile, SaveReplacesALongerFileWhole) {
 }
 
 #ifndef _WIN32
+// config.json kept elsewhere (a dotfiles repository) and linked in: the file it names is saved,
+// the link stays a link and the file keeps its permission bits.
+TEST_F(SettingsFile, SavesThroughALinkToTheFileItNames) {
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& app, const fs::path& real)> link; // answers config.json
+    };
+    const Case cases[] = {
+        {"absolute", [](const fs::path& app, const fs::path& real) {
+             fs::create_symlink(real, app / "config.json");
+             return app / "config.json";
+         }},
+        {"relative", [](const fs::path& app, const fs::path&) {
+             fs::create_symlink("../dotfiles/lumikin.json", app / "config.json");
+             return app / "config.json";
+         }},
+        {"through a second link", [](const fs::path& app, const fs::path& real) {
+             fs::create_symlink(real, app / "middle.json");
+             fs::create_symlink("middle.json", app / "config.json");
+             return app / "config.json";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path app = root / c.name / "app", dotfiles = root / c.name / "dotfiles";
+        fs::create_directories(app);
+        fs::create_directories(dotfiles);
+        const fs::path real = dotfiles / "lumikin.json";
+        write_file(real, "{}");
+        fs::permissions(real, fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path config = c.link(app, real);
+
+        ASSERT_TRUE(save_settings(config, sample()));
+
+        EXPECT_TRUE(fs::is_symlink(config));
+        EXPECT_EQ(read_file(real), serialize_settings(sample()));
+        EXPECT_EQ(load_settings(config), sample());
+        EXPECT_EQ(fs::status(real).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(names_in(dotfiles), std::vector<std::string>{"lumikin.json"});
+    }
+}
+
+TEST_F(SettingsFile, ALinkToAFileNotYetThereCreatesIt) {
+    fs::create_directories(root / "dotfiles");
+    fs::create_symlink(root / "dotfiles" / "lumikin.json", root / "config.json");
+    ASSERT_TRUE(save_settings(root / "config.json", sample()));
+    EXPECT_TRUE(fs::is_symlink(root / "config.json"));
+    EXPECT_EQ(read_file(root / "dotfiles" / "lumikin.json"), serialize_settings(sample()));
+}
+
+TEST_F(SettingsFile, ALoopOfLinksFailsAndChangesNothing) {
+    fs::create_symlink("b.json", root / "a.json");
+    fs::create_symlink("a.json", root / "b.json");
+    const Status saved = save_settings(root / "a.json", sample());
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error(), "설정을 저장할 수 없습니다: " + std::generic_category().message(ELOOP));
+    EXPECT_EQ(names_in(root), (std::vector<std::string>{"a.json", "b.json"}));
+    fs::remove(root / "a.json"); // the folder clean-up cannot look through a loop
+    fs::remove(root / "b.json");
+}
+
+TEST_F(SettingsFile, APlainFileKeepsItsPermissionBits) {
+    const fs::path path = root / "config.json";
+    write_file(path, "{}");
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(save_settings(path, sample()));
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
 // Ignores the file-size signal and restores the size limit when done.
 class FileSizeLimit {
 public:

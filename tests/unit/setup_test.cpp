@@ -1,5 +1,8 @@
 #include "fake_shell.h"
 #include "main/setup.h"
+#include "settings/settings_access.h"
+#include "temp_dir.h"
+#include "windows/windows.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +21,46 @@ TEST(Setup, OpensRememberedLabelsInByteOrderOrFenn1) {
     EXPECT_EQ(labels_to_open(with_labels({"fenn-2", "fenn-10"})), (std::vector<std::string>{"fenn-10", "fenn-2"}));
 }
 
+TEST(Setup, OpensOnlyCharacterLabelsUpToTheLimit) {
+    struct Case {
+        const char* name;
+        Settings settings;
+        std::vector<std::string> opened;
+    };
+    Settings eleven;
+    for (int n = 1; n <= 11; ++n) eleven.fenns[label_for(n)] = {};
+    Settings scattered = with_labels({"fenn-99", "fenn-100", "fenn-3"});
+    for (int n = 20; n < 28; ++n) scattered.fenns[label_for(n)] = {};
+    const Case cases[] = {
+        {"not characters", with_labels({"foo", "", "fenn-", "fenn-0", "fenn-01", "fenn-1x", "fenn--1", "Fenn-2", "fenn-+3"}),
+         {"fenn-1"}},
+        {"characters among others", with_labels({"foo", "fenn-0", "fenn-4"}), {"fenn-4"}},
+        {"eleven records", eleven,
+         {"fenn-1", "fenn-10", "fenn-2", "fenn-3", "fenn-4", "fenn-5", "fenn-6", "fenn-7", "fenn-8", "fenn-9"}},
+        {"lowest numbers, not the first in byte order", scattered,
+         {"fenn-20", "fenn-21", "fenn-22", "fenn-23", "fenn-24", "fenn-25", "fenn-26", "fenn-27", "fenn-3", "fenn-99"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(labels_to_open(c.settings), c.opened);
+    }
+}
+
+TEST(Setup, RecordsThatOpenNothingStayInTheFile) {
+    testing::TempDir dir;
+    testing::TestHost t{dir.path() / "config.json", with_labels({"foo", "fenn-0", "fenn-2"})};
+    ASSERT_TRUE(run_setup(t.host, labels_to_open(t.state.settings.value)));
+    update_config(t.host, "fenn-2", [](FennConfig& c) { c.wander = true; });
+    const Settings saved = load_settings(dir.path() / "config.json");
+    EXPECT_EQ(saved.fenns.size(), 3u);
+    EXPECT_TRUE(saved.fenns.contains("foo"));
+    EXPECT_TRUE(saved.fenns.contains("fenn-0"));
+    EXPECT_EQ(t.shell.created, std::vector<std::string>{"fenn-2"});
+}
+
 TEST(Setup, OpensEveryWindowThenTheTrayWithTheVersion) {
-    testing::TestHost t;
+    // The background threads that setup starts hold the host for the life of the process.
+    testing::TestHost& t = *new testing::TestHost;
     ASSERT_TRUE(run_setup(t.host, {"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.created, (std::vector<std::string>{"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.tray_tooltip, "Lumikin 1.2.3");

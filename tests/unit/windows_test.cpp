@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace lumikin {
 namespace {
 
@@ -70,6 +72,62 @@ TEST_F(WindowsTest, FaceViewOpensASquareOfTheWidthOnlyForExactlyFace) {
         EXPECT_EQ(rect("fenn-1").width, 288);
         EXPECT_EQ(rect("fenn-1").height, height);
     }
+}
+
+// A file may hold any number for a size; the window gets one the desktop can show, the file keeps its own.
+TEST_F(WindowsTest, SizesOutsideWhatAMonitorCanShowAreClampedOnUse) {
+    const Monitor tall{{1920, 0, 1080, 1920}, {1920, 0, 1080, 1880}};
+    struct Case {
+        const char* name;
+        double width, height;
+        const char* mode;
+        std::vector<Monitor> monitors;
+        SizeI opened;
+    };
+    const Case cases[] = {
+        {"huge", 1e308, 1e308, "full", {MAIN_MONITOR}, {1920, 1080}},
+        {"huge face", 1e308, 1, "face", {MAIN_MONITOR}, {1080, 1080}},
+        {"negative", -288, -384, "full", {MAIN_MONITOR}, {64, 64}},
+        {"zero and tiny", 0, 1e-300, "full", {MAIN_MONITOR}, {64, 64}},
+        {"not a number", std::nan(""), 384, "full", {MAIN_MONITOR}, {64, 384}},
+        {"each side to the largest monitor's", 5000, 5000, "full", {MAIN_MONITOR, tall}, {1920, 1920}},
+        {"no monitors: the fallback work area", 1e9, 1e9, "full", {}, {1280, 720}},
+        {"ordinary sizes stay", 192, 256, "full", {MAIN_MONITOR}, {192, 256}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHost h{dir.path() / "config.json"};
+        FennConfig cfg;
+        cfg.width = c.width;
+        cfg.height = c.height;
+        cfg.view_mode = c.mode;
+        h.state.settings.value.fenns["fenn-1"] = cfg;
+        h.shell.monitor_list = c.monitors;
+        ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
+        const Rect opened = h.shell.windows.at("fenn-1").rect;
+        EXPECT_EQ((SizeI{opened.width, opened.height}), c.opened);
+
+        h.shell.windows.at("fenn-1").rect = {500, 500, 288, 384};
+        apply_window_size(h.host, "fenn-1");
+        const Rect resized = h.shell.windows.at("fenn-1").rect;
+        EXPECT_EQ((SizeI{resized.width, resized.height}), c.opened);
+        EXPECT_EQ(resized.y + resized.height, 884); // the bottom edge stays
+
+        const FennConfig kept = h.state.settings.value.fenns.at("fenn-1");
+        EXPECT_TRUE(kept.width == c.width || (std::isnan(kept.width) && std::isnan(c.width)));
+        EXPECT_EQ(kept.height, c.height);
+    }
+}
+
+TEST_F(WindowsTest, AddPlacesBesideTheSourceByItsClampedSize) {
+    FennConfig cfg;
+    cfg.width = 1e308;
+    cfg.height = -5;
+    set_config("fenn-1", cfg);
+    t.shell.add_window("fenn-1", {1900, 900, 1920, 64});
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    EXPECT_EQ(stored("fenn-2").position, (Position{1900 - 1920 - 10, 900}));
+    EXPECT_EQ(stored("fenn-2").width, 1e308); // the record carries the source's stored size
 }
 
 TEST_F(WindowsTest, OpeningPassesOnTheShellsCreationFailure) {
@@ -154,10 +212,11 @@ TEST_F(WindowsTest, PlacingDoesNothingWithoutAWorkArea) {
 }
 
 TEST_F(WindowsTest, CountsOnlyCharacterLabels) {
-    for (const char* label : {"fenn-1", "fenn-7", "fenn", "tray", "xfenn-2"}) t.shell.add_window(label, {});
+    for (const char* label : {"fenn-1", "fenn-7", "fenn", "fenn-", "fenn-0", "tray", "xfenn-2"}) t.shell.add_window(label, {});
     EXPECT_EQ(count_character_windows(t.host), 2);
-    EXPECT_TRUE(is_character_label("fenn-12"));
-    EXPECT_FALSE(is_character_label("Fenn-1"));
+    for (const char* label : {"fenn-1", "fenn-12", "fenn-1000000000000"}) EXPECT_TRUE(is_character_label(label)) << label;
+    for (const char* label : {"Fenn-1", "fenn-", "fenn-0", "fenn-07", "fenn-1 ", "fenn-٣", "fenn-1a", ""})
+        EXPECT_FALSE(is_character_label(label)) << label;
     EXPECT_EQ(label_for(3), "fenn-3");
 }
 

@@ -1,0 +1,148 @@
+#include "frames.h"
+#include "stacking.h"
+#include "test_windows.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+extern char** environ;
+
+namespace lumikin {
+namespace {
+
+using testing::x11::TestDesktop;
+using testing::x11::WindowOptions;
+
+// An X server and openbox of the test's own; the platform layer connects to it on first use.
+class XDesktop : public ::testing::Environment {
+public:
+    void SetUp() override {
+        int n = 300 + int(std::random_device{}() % 400);
+        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+        const std::string display = ":" + std::to_string(n);
+        xvfb_ = spawn({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
+        for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        setenv("DISPLAY", display.c_str(), 1);
+        openbox_ = spawn({"openbox", "--sm-disable"});
+        // Ready once it manages a window mapped after its start.
+        TestDesktop probe;
+        probe.wait_until([&] { return !probe.cardinals(probe.root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); });
+        const xcb_window_t w = probe.create({0, 0, 100, 100, "probe"});
+        probe.wait_until([&] { return probe.cardinals(probe.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW) ==
+                                      std::vector<uint32_t>{w}; });
+    }
+    void TearDown() override {
+        for (pid_t p : {openbox_, xvfb_}) {
+            if (p <= 0) continue;
+            kill(p, SIGTERM);
+            waitpid(p, nullptr, 0);
+        }
+    }
+
+private:
+    static pid_t spawn(std::vector<std::string> args) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+    }
+    pid_t xvfb_ = -1, openbox_ = -1;
+};
+
+const auto* const desktop_environment = ::testing::AddGlobalTestEnvironment(new XDesktop);
+
+bool contains(const std::vector<Rect>& frames, const TestDesktop::Box& b) {
+    return std::find(frames.begin(), frames.end(), Rect{b.x, b.y, b.width, b.height}) != frames.end();
+}
+
+TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothingElse) {
+    TestDesktop d;
+    ASSERT_TRUE(d.connected());
+    const auto back = d.create({100, 120, 500, 300, "back"});
+    const auto front = d.create({300, 200, 400, 260, "front"});
+    const auto minimised = d.create({50, 400, 300, 200, "minimised"});
+    const auto maximised = d.create({60, 410, 300, 200, "maximised"});
+    const auto dock = d.create({0, 700, 1280, 40, "dock", "_NET_WM_WINDOW_TYPE_DOCK"});
+    const auto elsewhere = d.create({70, 420, 300, 200, "on desktop 2"});
+    d.create({80, 430, 300, 200, ""}); // untitled
+    d.create({90, 440, 300, 200, "ours", "", {}, uint32_t(getpid())});
+    const auto utility = d.create({95, 445, 300, 200, "palette", "_NET_WM_WINDOW_TYPE_UTILITY"});
+    const auto shadowed = d.create({700, 300, 320, 240, "client-side shadows", "", {10, 12, 6, 14}});
+    // Requests to the window manager count only once it manages the windows.
+    const std::vector<xcb_window_t> steered{minimised, maximised, elsewhere, front};
+    ASSERT_TRUE(d.wait_until([&] {
+        const auto managed = d.cardinals(d.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        return std::all_of(steered.begin(), steered.end(), [&](xcb_window_t w) {
+            return std::find(managed.begin(), managed.end(), w) != managed.end();
+        });
+    }));
+    d.iconify(minimised);
+    d.add_state(maximised, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    d.move_to_desktop(elsewhere, 1);
+    d.activate(front);
+    ASSERT_TRUE(d.wait_until([&] {
+        return d.has_state(minimised, "_NET_WM_STATE_HIDDEN") && d.has_state(maximised, "_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               d.cardinals(elsewhere, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{1} &&
+               d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) == std::vector<uint32_t>{front};
+    }));
+    // The dock and the utility window are managed, so only the filter keeps them out.
+    const auto stacking = d.cardinals(d.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    ASSERT_NE(std::find(stacking.begin(), stacking.end(), dock), stacking.end());
+    ASSERT_NE(std::find(stacking.begin(), stacking.end(), utility), stacking.end());
+
+    std::vector<Rect> frames;
+    ASSERT_TRUE(d.wait_until([&] { return (frames = platform::enumerate_frames({})).size() == 3; }))
+        << frames.size() << " frames";
+    const auto f = d.frame_of(front), b = d.frame_of(back), s = d.frame_of(shadowed);
+    EXPECT_EQ(frames[0], (Rect{f.x, f.y, f.width, f.height})); // the active window is in front
+    EXPECT_EQ(frames.back(), (Rect{b.x, b.y, b.width, b.height}));
+    EXPECT_TRUE(contains(frames, {s.x + 10, s.y + 6, s.width - 22, s.height - 20})) << "shadows are cut off";
+
+    // Handles of the program's own windows are left out too.
+    EXPECT_EQ(platform::enumerate_frames({front}).size(), 2u);
+    // Raising the back window puts it first.
+    d.activate(back);
+    ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({})[0] == Rect{b.x, b.y, b.width, b.height}; }));
+    // A window that is gone is gone at the next reading.
+    d.destroy(back);
+    ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({}).size() == 2; }));
+}
+
+TEST(ForegroundX11, AFullscreenWindowSaysSoAndGivesNoLedge) {
+    TestDesktop d;
+    ASSERT_TRUE(d.connected());
+    const auto film = d.create({100, 100, 400, 300, "film"});
+    ASSERT_TRUE(d.wait_until([&] {
+        const auto managed = d.cardinals(d.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+        return std::find(managed.begin(), managed.end(), film) != managed.end();
+    }));
+    d.add_state(film, "_NET_WM_STATE_FULLSCREEN");
+    d.activate(film);
+    ASSERT_TRUE(d.wait_until([&] {
+        const auto fg = platform::foreground_window();
+        return fg && fg->fullscreen && fg->frame == Rect{0, 0, 1280, 800};
+    }));
+    EXPECT_EQ(platform::foreground_window()->class_name, "LumikinTest");
+    for (const Rect& r : platform::enumerate_frames({})) EXPECT_NE(r, (Rect{0, 0, 1280, 800}));
+
+    const auto note = d.create({200, 200, 300, 200, "note"});
+    d.activate(note);
+    ASSERT_TRUE(d.wait_until([&] {
+        const auto fg = platform::foreground_window();
+        return fg && !fg->fullscreen;
+    }));
+}
+
+} // namespace
+} // namespace lumikin

@@ -2,6 +2,7 @@
 // A scripted desktop for core tests: windows are plain records, every effect is recorded.
 #include "host.h"
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -221,6 +222,7 @@ struct TestHost {
     explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
+        process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
     // Background work still reads the host: let it end before the members go.
     ~TestHost() { tasks.wait_until_idle(); }
@@ -228,6 +230,8 @@ struct TestHost {
     HostState state;
     ProcessWide process;
     Instant clock_now{};
+    // The process's endless loops, kept and never run: they would outlive the test.
+    std::vector<std::function<void()>> background;
     FakeNetwork network;
     TaskPool tasks{4};
     Host host{state, shell, process, network, tasks};

@@ -44,6 +44,8 @@ public:
     virtual Status set_always_on_top(const std::string& label, bool on) = 0;
     // Back to the top of the topmost windows without taking the focus; not waited for.
     virtual void raise_topmost(const std::string& label) = 0;
+    // Below every other window, for as long as a fullscreen application owns its monitor; not waited for.
+    virtual void lower_to_bottom(const std::string& label) = 0;
     // Delivered to that window's page only; failures are dropped.
     virtual void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) = 0;
 
@@ -57,7 +59,9 @@ public:
     // Menus and dialogs. popup_menu returns once the menu is dismissed; the choice goes to the
     // menu-event handler. The file dialog does not block; its answer comes to `done` later.
     virtual Status popup_menu(const std::string& label, const Menu& menu) = 0;
-    virtual void open_model_dialog(std::function<void(std::optional<std::string> path)> done) = 0;
+    // It opens in `folder`, or in the user's home folder when there is none.
+    virtual void open_model_dialog(const std::optional<std::string>& folder,
+                                   std::function<void(std::optional<std::string> path)> done) = 0;
     // A message box with one OK button; shown without waiting for it to be closed.
     virtual void show_message(MessageKind kind, const std::string& title, const std::string& text) = 0;
 

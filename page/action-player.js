@@ -11,8 +11,10 @@ export function showcaseEntry(actions) {
   return { key: SHOWCASE_KEY, label: `모든 동작 차례로 보기 (${Object.keys(actions).length}개)`, group: '전체 보기' };
 }
 
-// actions: the catalogue (key -> { label, duration, apply }); pickRandom(previousKey, random).
-export function createActionPlayer({ actions, pickRandom, showMessage, random = Math.random }) {
+// actions: the catalogue (key -> { label, duration, apply }), replaced with setActions when a
+// model brings its own; pickRandom(previousKey, random, keys) picks among the catalogue's keys.
+export function createActionPlayer({ actions: initial, pickRandom, showMessage, random = Math.random }) {
+  let actions = initial;
   const nextGap = () => IDLE_GAP_MIN_S + random() * IDLE_GAP_RANDOM_S;
   const state = { action: null, lastAction: null, nextActionIn: nextGap(), idleActions: true, showcase: null };
 
@@ -58,6 +60,14 @@ export function createActionPlayer({ actions, pickRandom, showMessage, random = 
     if (freshGap) state.nextActionIn = nextGap();
   }
 
+  // A new catalogue; a running action that is not in it ends, and the showcase plays on with the
+  // keys it still has.
+  function setActions(next) {
+    actions = next;
+    if (state.action && !Object.hasOwn(actions, state.action.key)) clearAction();
+    if (state.showcase) state.showcase.keys = state.showcase.keys.filter((key) => Object.hasOwn(actions, key));
+  }
+
   function setIdleActions(on) {
     state.idleActions = Boolean(on);
     state.nextActionIn = nextGap();
@@ -85,8 +95,8 @@ export function createActionPlayer({ actions, pickRandom, showMessage, random = 
     }
     if (!state.idleActions || pressed) return;
     state.nextActionIn -= dt;
-    if (state.nextActionIn <= 0) playAction(pickRandom(state.lastAction, random));
+    if (state.nextActionIn <= 0) playAction(pickRandom(state.lastAction, random, Object.keys(actions)));
   }
 
-  return { state, playAction, startAction, stopShowcase, clearAction, setIdleActions, update };
+  return { state, playAction, startAction, stopShowcase, clearAction, setActions, setIdleActions, update };
 }

@@ -457,8 +457,9 @@ export const ACTION_MENU = ACTION_KEYS.map((key) => ({
   group: ACTIONS[key].group,
 }));
 
-// Any action but the previous one, each equally likely; random is uniform in [0, 1).
-export function pickRandomAction(previousKey, random = Math.random) {
-  const keys = ACTION_KEYS.filter((key) => key !== previousKey);
+// Any action but the previous one (of the catalogue, or of the keys `among`), each equally
+// likely; random is uniform in [0, 1).
+export function pickRandomAction(previousKey, random = Math.random, among = ACTION_KEYS) {
+  const keys = among.filter((key) => key !== previousKey);
   return keys[min(floor(random() * keys.length), keys.length - 1)];
 }

@@ -10,6 +10,7 @@ import { startCursorPoll } from './cursor-poll.js';
 import { startFrameLoop } from './frame-loop.js';
 import { createIdleState, setCursor } from './idle-life.js';
 import { createModelLoader, failureText } from './model-loader.js';
+import { ownActions } from './own-motions.js';
 import { createPointerInput } from './pointer-input.js';
 import { createStage } from './scene.js';
 import { createView } from './view.js';
@@ -38,10 +39,24 @@ const loadModel = createModelLoader({
   showMessage,
   swapIn(model, brightness) {
     character.swapIn(model, brightness);
+    offerActions(ownActions(model.ownMotions))?.catch((reason) => console.warn(reason));
     player.clearAction({ freshGap: true });
     showMessage('');
   },
 });
+
+// The library's actions and the shown model's own, for the player and the host's menu; the host
+// hears of a change only.
+let offered = null;
+function offerActions(own = { catalogue: {}, menu: [] }) {
+  const catalogue = { ...ACTIONS, ...own.catalogue };
+  player.setActions(catalogue);
+  const list = [showcaseEntry(catalogue), ...ACTION_MENU, ...own.menu];
+  const text = JSON.stringify(list);
+  if (text === offered) return null;
+  offered = text;
+  return fenn.registerActions(list);
+}
 
 function setView(next) {
   if (applyView(next)) character.reframe();
@@ -104,7 +119,7 @@ Object.defineProperty(window, '__lumikinDebug', {
 
 async function start() {
   // Without the host's answer the window stays empty: no frame loop, no model.
-  const answer = await fenn.registerActions([showcaseEntry(ACTIONS), ...ACTION_MENU]);
+  const answer = await offerActions();
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();

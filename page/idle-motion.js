@@ -3,31 +3,40 @@
 // per-frame pose reset put there. Each frame therefore puts back the motion's last values before
 // the mixer runs, and the pose layers then add on top of the motion as intended.
 import * as THREE from 'three';
-import { createVRMAnimationClip } from '@pixiv/three-vrm-animation';
+import { createVRMAnimationClip, VRMLookAtQuaternionProxy } from '@pixiv/three-vrm-animation';
 
-// Saves and puts back the value one track writes, so that the mixer's write is never skipped.
-export function heldProperty(root, track) {
+const LOOK_AT_PROXY = 'VRMLookAtQuaternionProxy';
+
+// A clip of a VRM animation for this model. A clip may turn the eyes through a proxy object on
+// the model; made here once, so the library has no reason to warn that it is missing.
+export function clipFor(vrm, animation) {
+  if (vrm.lookAt && !vrm.scene.getObjectByName(LOOK_AT_PROXY)) {
+    const proxy = new VRMLookAtQuaternionProxy(vrm.lookAt);
+    proxy.name = LOOK_AT_PROXY;
+    vrm.scene.add(proxy);
+  }
+  return createVRMAnimationClip(animation, vrm);
+}
+
+// The property one track writes: read(into) answers its value (an array, filled into `into` when
+// given, or a number), write(value) puts one in.
+export function trackTarget(root, track) {
   const { nodeName, propertyName } = THREE.PropertyBinding.parseTrackName(track.name);
   const node = THREE.PropertyBinding.findNode(root, nodeName);
   if (!node || node[propertyName] === undefined) return null;
   const target = node[propertyName];
   if (typeof target?.toArray === 'function') {
-    const value = target.toArray();
-    return { save: () => target.toArray(value), restore: () => target.fromArray(value) };
+    return { read: (into) => target.toArray(into), write: (value) => target.fromArray(value) };
   }
-  let value = target;
-  return {
-    save: () => (value = node[propertyName]),
-    restore: () => (node[propertyName] = value),
-  };
+  return { read: () => node[propertyName], write: (value) => (node[propertyName] = value) };
 }
 
 export function createIdleMotion(vrm, animation) {
   const mixer = new THREE.AnimationMixer(vrm.scene);
-  const clip = createVRMAnimationClip(animation, vrm);
+  const clip = clipFor(vrm, animation);
   mixer.clipAction(clip).play(); // repeats forever, the mixer's default loop
-  const held = clip.tracks.map((track) => heldProperty(vrm.scene, track)).filter(Boolean);
-  let started = false;
+  const targets = clip.tracks.map((track) => trackTarget(vrm.scene, track)).filter(Boolean);
+  let held = null;
   const driven = new Set(clip.tracks.map((track) => THREE.PropertyBinding.parseTrackName(track.name).nodeName));
 
   return {
@@ -35,10 +44,9 @@ export function createIdleMotion(vrm, animation) {
     // Whether the motion moves this node (a normalised bone).
     drives: (node) => node != null && driven.has(node.name),
     update(dt) {
-      if (started) for (const h of held) h.restore();
+      if (held) targets.forEach((target, i) => target.write(held[i]));
       mixer.update(dt);
-      for (const h of held) h.save();
-      started = true;
+      held = targets.map((target, i) => target.read(held?.[i]));
     },
   };
 }

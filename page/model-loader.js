@@ -4,6 +4,7 @@ import * as THREE from 'three';
 import { VRMUtils } from '@pixiv/three-vrm';
 import { measureHead } from './head.js';
 import { createIdleMotion } from './idle-motion.js';
+import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
 import { createPose, poseBones } from './pose.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
@@ -43,8 +44,9 @@ export function prepareModel(gltf, vrm) {
 }
 
 // Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
-// arms it leaves alone) and measures it there.
-export function measureModel(vrm, motion) {
+// arms it leaves alone) and measures it there. `own`: the model's own motions ({ key, label,
+// group, clip }).
+export function measureModel(vrm, motion, own = []) {
   const bone = poseBones(vrm);
   for (const [name, z] of REST_ARMS) {
     const arm = bone(name);
@@ -68,6 +70,7 @@ export function measureModel(vrm, motion) {
     head: measureHead(vrm, box),
     ctx: pose.ctx,
     resetPose: pose.reset,
+    ownMotions: own.map(({ key, label, group, clip }) => ({ key, label, group, motion: createOwnMotion(vrm, clip) })),
   };
 }
 
@@ -85,15 +88,24 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   }
 
   // Any failure here just means no idle motion.
-  async function loadIdleMotion(vrm, modelPath) {
+  async function loadIdleMotion(vrm, path) {
     try {
-      const idle = (await fenn.listMotions(modelPath))?.idle;
-      if (typeof idle !== 'string') return null;
-      const animation = (await loadGltf(idle)).userData.vrmAnimations?.[0];
+      if (typeof path !== 'string') return null;
+      const animation = (await loadGltf(path)).userData.vrmAnimations?.[0];
       return animation ? createIdleMotion(vrm, animation) : null;
     } catch {
       return null;
     }
+  }
+
+  // The motion files beside the model: the looping idle one, and the model's own actions.
+  async function loadMotions(vrm, modelPath) {
+    const listed = await fenn.listMotions(modelPath).catch(() => ({}));
+    const [idle, own] = await Promise.all([
+      loadIdleMotion(vrm, listed?.idle),
+      loadOwnMotions(ownMotionEntries(listed), async (path) => clipFromVrma(await loadGltf(path), vrm)),
+    ]);
+    return { idle, own };
   }
 
   async function load(path, isNewest, keep) {
@@ -104,12 +116,12 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     if (!vrm) throw new Error(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
     prepareModel(gltf, vrm);
-    const motion = await loadIdleMotion(vrm, path);
+    const { idle, own } = await loadMotions(vrm, path);
     if (!isNewest()) {
-      motion?.mixer.stopAllAction();
+      idle?.mixer.stopAllAction();
       throw new Overtaken();
     }
-    return { record: measureModel(vrm, motion), brightness };
+    return { record: measureModel(vrm, idle, own), brightness };
   }
 
   return async function loadModel(path) {

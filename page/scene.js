@@ -14,6 +14,9 @@ export function createStage() {
   renderer.setPixelRatio(window.devicePixelRatio);
   renderer.setClearColor(0x000000, 0);
   renderer.outputColorSpace = THREE.SRGBColorSpace;
+  // Brightness scales the lights; a tone curve with a soft shoulder keeps bright skin and cloth
+  // from clipping to white while colours below the shoulder stay as they are.
+  renderer.toneMapping = THREE.NeutralToneMapping;
   document.body.appendChild(renderer.domElement);
 
   const camera = new THREE.PerspectiveCamera(25, 1, 0.05, 50);

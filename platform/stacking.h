@@ -11,5 +11,7 @@ namespace lumikin::platform {
 std::optional<ForegroundWindow> foreground_window();
 // Puts the window at the top of the topmost windows without activating, moving or resizing it.
 void raise_topmost(std::uintptr_t native_window);
+// Puts the window below all others, without activating, moving or resizing it.
+void lower_to_bottom(std::uintptr_t native_window);
 
 } // namespace lumikin::platform

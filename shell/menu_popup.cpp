@@ -4,11 +4,16 @@
 #include <QMenu>
 
 namespace lumikin {
+
+QString menu_label_text(const std::string& label) {
+    return QString::fromStdString(label).replace(QLatin1Char('&'), QLatin1String("&&")).replace(QLatin1Char('\t'), QLatin1Char(' '));
+}
+
 namespace {
 
 void fill(QMenu& target, const Menu& items) {
     for (const MenuItem& item : items) {
-        const QString label = QString::fromStdString(item.label);
+        const QString label = menu_label_text(item.label);
         switch (item.kind) {
         case MenuItem::Kind::Separator:
             target.addSeparator();

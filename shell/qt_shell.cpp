@@ -142,13 +142,18 @@ Status QtShell::set_always_on_top(const std::string& label, bool on) {
     return act(label, [&](CharacterWindow& w) { w.set_always_on_top(on); });
 }
 
+std::optional<WId> QtShell::native_id(const std::string& label) {
+    std::lock_guard guard(native_lock_);
+    if (auto it = native_ids_.find(label); it != native_ids_.end()) return it->second;
+    return std::nullopt;
+}
+
 void QtShell::raise_topmost(const std::string& label) {
-    std::optional<WId> native;
-    {
-        std::lock_guard guard(native_lock_);
-        if (auto it = native_ids_.find(label); it != native_ids_.end()) native = it->second;
-    }
-    if (native) platform::raise_topmost(*native);
+    if (auto native = native_id(label)) platform::raise_topmost(*native);
+}
+
+void QtShell::lower_to_bottom(const std::string& label) {
+    if (auto native = native_id(label)) platform::lower_to_bottom(*native);
 }
 
 void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
@@ -194,9 +199,11 @@ Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
     });
 }
 
-void QtShell::open_model_dialog(std::function<void(std::optional<std::string>)> done) {
-    QMetaObject::invokeMethod(this, [done = std::move(done)] {
-        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"));
+void QtShell::open_model_dialog(const std::optional<std::string>& folder,
+                                std::function<void(std::optional<std::string>)> done) {
+    const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
+    QMetaObject::invokeMethod(this, [start, done = std::move(done)] {
+        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->setFileMode(QFileDialog::ExistingFile);
         dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));
@@ -213,6 +220,8 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
         auto* box = new QMessageBox(icon, title, text, QMessageBox::Ok);
         // Texts can carry what a downloaded file says about itself: never read them as markup.
         box->setTextFormat(Qt::PlainText);
+        // A licence address or an error text can be selected and copied.
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->show();
     }, Qt::QueuedConnection);

@@ -33,13 +33,15 @@ public:
     std::optional<bool> always_on_top(const std::string& label) override;
     Status set_always_on_top(const std::string& label, bool on) override;
     void raise_topmost(const std::string& label) override;
+    void lower_to_bottom(const std::string& label) override;
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override;
     std::optional<std::vector<Monitor>> monitors() override;
     std::optional<PointF> cursor_position() override;
     std::optional<ForegroundWindow> foreground_window() override;
     std::vector<Rect> window_frames() override;
     Status popup_menu(const std::string& label, const Menu& menu) override;
-    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override;
+    void open_model_dialog(const std::optional<std::string>& folder,
+                           std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
     std::optional<std::filesystem::path> models_folder() override;
     Result<bool> autostart_enabled() override;
@@ -57,6 +59,7 @@ private:
     template <class F>
     Status act(const std::string& label, F&& change);
     void forget(const std::string& label);
+    std::optional<WId> native_id(const std::string& label); // any thread
 
     Host* host_ = nullptr;
     QThreadPool commands_;

@@ -20,7 +20,9 @@ for corpus in tests/fuzz/corpus/*/; do
   if ! (cd "$out/findings" && "../tests/fuzz/$target" -runs="$runs" -seed=1 -max_len=65536 \
           -print_final_stats=0 "$scratch" "$OLDPWD/$corpus" 2>"$target.log"); then
     echo "fuzz: $target found a fault:" >&2
-    tail -40 "$out/findings/$target.log" >&2
+    # The sanitizer's report from its first line, or the log's end when there is none.
+    { grep -A40 -m1 -E '^==[0-9]+==ERROR|^SUMMARY|deadly signal' "$out/findings/$target.log" ||
+        tail -40 "$out/findings/$target.log"; } >&2
     status=1
   else
     echo "fuzz: $target: $runs runs, nothing found"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and starts Lumikin.
+# Sets everything up, builds the program (not the tests) and starts Lumikin.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
-bash tools/build.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target lumikin
 exec ./build/lumikin "$@"

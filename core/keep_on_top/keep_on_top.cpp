@@ -20,8 +20,12 @@ void keep_on_top_pass(Host& host) {
     for (const auto& label : labels) {
         if (!is_character_label(label) || !host.shell.always_on_top(label).value_or(false)) continue;
         if (fullscreen) {
+            // Otherwise the character would stay in front of the film or the game.
             const auto rect = host.shell.window_rect(label);
-            if (rect && on_monitor(*rect, *fullscreen)) continue;
+            if (rect && on_monitor(*rect, *fullscreen)) {
+                host.shell.lower_to_bottom(label);
+                continue;
+            }
         }
         host.shell.raise_topmost(label);
     }

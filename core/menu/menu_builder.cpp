@@ -14,6 +14,13 @@ namespace {
 
 using Items = std::vector<MenuItem>;
 
+// Other systems start the program when the user logs in, not with Windows.
+#ifdef _WIN32
+constexpr const char* AUTOSTART_LABEL = "윈도우 시작 시 자동 실행";
+#else
+constexpr const char* AUTOSTART_LABEL = "로그인 시 자동 실행";
+#endif
+
 // One submenu per group, in the order the groups first occur, each with its actions in list order.
 Items action_items(const FennConfig& cfg, const std::vector<ActionInfo>& actions) {
     Items items{MenuItem::check("idle", "대기 중 자동 동작 (5~10초마다)", cfg.idle_actions), MenuItem::separator()};
@@ -125,6 +132,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::separator(),
         build_gallery_submenu(host, model),
         MenuItem::plain("model", "내 VRM 파일 고르기…"),
+        MenuItem::plain("model-info", "모델 정보…"),
         MenuItem::submenu("동작", action_items(cfg, actions)),
         MenuItem::submenu("돌아다니기", wander_items(cfg)),
         MenuItem::separator(),
@@ -134,7 +142,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::submenu("크기", size_items()),
         MenuItem::submenu("위치", position_items()),
         MenuItem::check("top", "항상 위", on_top),
-        MenuItem::check("autostart", "윈도우 시작 시 자동 실행", autostart_on),
+        MenuItem::check("autostart", AUTOSTART_LABEL, autostart_on),
         MenuItem::separator(),
         MenuItem::plain("version", "버전 " + host.shell.version(), false),
         MenuItem::plain("update", "업데이트 확인…"),

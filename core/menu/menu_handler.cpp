@@ -3,8 +3,10 @@
 #include "menu_tables.h"
 
 #include "../gallery/gallery.h"
+#include "../models/model_info.h"
 #include "../page_interface/allow_list.h"
 #include "../page_interface/commands.h"
+#include "../path_text.h"
 #include "../settings/settings_access.h"
 #include "../updater/updater.h"
 #include "../windows/windows.h"
@@ -56,9 +58,18 @@ void set_brightness_of_current_model(Host& host, const std::string& label, doubl
     host.shell.emit_event(label, "brightness", factor);
 }
 
+// The folder of the model the character shows, if it is a file on disk.
+std::optional<std::string> current_model_folder(Host& host, const std::string& label) {
+    const std::optional<std::string> model = model_path_of(host.state, label);
+    if (!model || *model == BUILTIN_MODEL) return std::nullopt;
+    const std::filesystem::path folder = path_from_text(*model).parent_path();
+    if (folder.empty()) return std::nullopt;
+    return text_from_path(folder);
+}
+
 void open_model_dialog(Host& host, const std::string& label) {
     // The answer may come long after; it belongs to the character chosen now, if it is still open.
-    host.shell.open_model_dialog([&host, label](std::optional<std::string> path) {
+    host.shell.open_model_dialog(current_model_folder(host, label), [&host, label](std::optional<std::string> path) {
         if (!path || path->empty() || !is_open_character_window(host, label)) return;
         apply_model(host, label, *path);
     });
@@ -82,6 +93,8 @@ void act(Host& host, const std::string& label, std::string_view kind, const std:
         choose_gallery_model(host, label, argument);
     } else if (kind == "model") {
         open_model_dialog(host, label);
+    } else if (kind == "model-info") {
+        show_model_info(host, label);
     } else if (kind == "act") {
         host.shell.emit_event(label, "play-action", argument);
     } else if (kind == "idle") {

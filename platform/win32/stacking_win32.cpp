@@ -35,4 +35,10 @@ void raise_topmost(std::uintptr_t native_window) {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
+void lower_to_bottom(std::uintptr_t native_window) {
+    // HWND_BOTTOM also takes the topmost state away until the next raise gives it back.
+    SetWindowPos(reinterpret_cast<HWND>(native_window), HWND_BOTTOM, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
 } // namespace lumikin::platform

@@ -52,4 +52,14 @@ void raise_topmost(std::uintptr_t native_window) {
     std::free(xcb_request_check(c.xcb, cookie));
 }
 
+void lower_to_bottom(std::uintptr_t native_window) {
+    XcbConnection& c = xcb_connection();
+    std::lock_guard guard(c.lock);
+    if (!c.usable()) return;
+    const uint32_t below = XCB_STACK_MODE_BELOW;
+    xcb_void_cookie_t cookie = xcb_configure_window_checked(c.xcb, xcb_window_t(native_window),
+                                                            XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    std::free(xcb_request_check(c.xcb, cookie));
+}
+
 } // namespace lumikin::platform

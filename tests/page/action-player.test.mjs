@@ -113,3 +113,30 @@ test('switching idle actions on or off draws a fresh gap of 5 to 10 s', () => {
     assert.ok(Math.abs(player.state.nextActionIn - gap) < 1e-9, `${on} ${random}: ${player.state.nextActionIn}`);
   }
 });
+
+test("a model's own actions join the catalogue: played on request, among the idle picks, gone with the model", () => {
+  const { player, actions } = setup({ random: () => 0 });
+  const keysSeen = [];
+  const own = { label: 'Wave', duration: 1, apply() {} };
+  const withOwn = { ...actions, 'vrma:Wave': own };
+  player.setActions(withOwn);
+  player.playAction('vrma:Wave');
+  assert.equal(player.state.action.key, 'vrma:Wave');
+
+  // The model goes: its action ends at once and can no longer be played.
+  player.setActions(actions);
+  assert.equal(player.state.action, null);
+  player.playAction('vrma:Wave');
+  assert.equal(player.state.action, null);
+
+  // The idle choice is offered every key of the current catalogue.
+  const picking = createActionPlayer({
+    actions: withOwn,
+    pickRandom: (previous, random, keys) => (keysSeen.push(keys), keys.at(-1)),
+    showMessage() {},
+    random: () => 0,
+  });
+  for (let i = 0; i < 41; i++) picking.update({}, 0.125, false);
+  assert.deepEqual(keysSeen, [['a', 'b', 'hop', 'vrma:Wave']]);
+  assert.equal(picking.state.action.key, 'vrma:Wave');
+});

@@ -4,7 +4,7 @@
 import { spawn } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { characterWindows, makeHome, startDesktop, startProgram, waitFor } from '../e2e/desktop.mjs';
+import { READY_TIMEOUT, characterWindows, makeHome, startDesktop, startProgram, waitFor } from '../e2e/desktop.mjs';
 import { connect, debuggingPort, pageTargets } from '../e2e/page-probe.mjs';
 
 const kills = Number(process.argv[2] ?? 50);
@@ -56,7 +56,7 @@ try {
     const env = { ...desktop.env, QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` };
     const run = startProgram({ ...desktop, env }, home);
     await waitFor(() => characterWindows(desktop.env).length === LABELS.length,
-                  { what: `the ${LABELS.length} characters after kill ${kill - 1}`, timeout: 60000 });
+                  { what: `the ${LABELS.length} characters after kill ${kill - 1}`, timeout: READY_TIMEOUT });
     const [target] = await pageTargets(port, LABELS.length);
     const page = await connect(target);
     await page.evaluate(SAVE_LOOP);

@@ -183,8 +183,8 @@ TEST_F(CommandsTest, MotionNamesThatAreNotUtf8AreLeftOut) {
     EXPECT_EQ(a.json, (json{{"걷기", good}}));
     for (const auto& [name, path] : a.json.items()) EXPECT_EQ(bytes_text(run("read_file", {{"path", path}})), "G");
 }
-#endif
 
+// Sparse files: Wine's C runtime cannot make one this large.
 TEST_F(CommandsTest, ReadingStopsAtTheSizeLimit) {
     const std::string big = dir.file("big.vrm");
     std::filesystem::resize_file(big, READ_LIMIT_BYTES + 1); // sparse: nothing is written
@@ -194,6 +194,7 @@ TEST_F(CommandsTest, ReadingStopsAtTheSizeLimit) {
     EXPECT_EQ(failure(run("read_file", {{"path", big}})), "파일이 너무 큽니다 (512 MiB까지 읽을 수 있습니다)");
     EXPECT_EQ(run("read_file", {{"path", limit}}).bytes.size(), 1024u);
 }
+#endif
 
 TEST_F(CommandsTest, BrightnessIsTheStoredFactorOrOne) {
     t.state.settings.value.brightness["/m/a.vrm"] = 0.5;

@@ -34,6 +34,7 @@ public:
     std::optional<PointF> cursor;
     std::vector<SentEvent> events;
     std::vector<std::string> raised; // labels, in raising order
+    std::vector<std::string> lowered;
     std::optional<ForegroundWindow> foreground;
     std::vector<Rect> frames; // other applications' windows, front to back
     int frame_reads = 0;
@@ -43,6 +44,7 @@ public:
     std::function<void()> while_popup; // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
+    std::optional<std::string> dialog_folder; // where the last file dialog opened; none: the home folder
     Result<bool> autostart = false;
     bool autostart_switch_fails = false;
     int exit_code = -1;
@@ -126,6 +128,7 @@ public:
         return {};
     }
     void raise_topmost(const std::string& label) override { raised.push_back(label); }
+    void lower_to_bottom(const std::string& label) override { lowered.push_back(label); }
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override {
         std::lock_guard guard(lock);
         events.push_back({label, name, payload});
@@ -145,7 +148,9 @@ public:
         if (while_popup) while_popup();
         return {};
     }
-    void open_model_dialog(std::function<void(std::optional<std::string>)> done) override {
+    void open_model_dialog(const std::optional<std::string>& folder,
+                           std::function<void(std::optional<std::string>)> done) override {
+        dialog_folder = folder;
         pending_dialog = std::move(done);
     }
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override {
@@ -224,7 +229,7 @@ struct TestHost {
         process.now = [this] { return clock_now; };
         process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
-    // Background work still reads the host: let it end before the members go.
+    // Background work a command started uses the host, so it ends before any member goes.
     ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;

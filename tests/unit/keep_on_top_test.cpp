@@ -39,24 +39,28 @@ TEST_F(KeepOnTop, HoldsStillWhileAMenuIsOpenOrTheShellHasTheForeground) {
 TEST_F(KeepOnTop, LeavesTheCharactersOnAMonitorThatAFullscreenWindowOwns) {
     t.shell.monitor_list.push_back({{1920, -200, 2560, 1440}, {1920, -200, 2560, 1400}});
     t.shell.windows.at("fenn-2").rect = {2500, 600, 288, 384}; // on the second monitor
+    using Labels = std::vector<std::string>;
     struct Case {
         const char* what;
         ForegroundWindow foreground;
-        std::vector<std::string> raised;
+        Labels raised, lowered;
     };
+    const Labels all{"fenn-1", "fenn-10", "fenn-2"};
     const Case cases[] = {
-        {"covers the first monitor", {"Player", Rect{0, 0, 1920, 1080}}, {"fenn-2"}},
-        {"covers the second monitor", {"Player", Rect{1920, -200, 2560, 1440}}, {"fenn-1", "fenn-10"}},
-        {"one pixel short of the monitor", {"Player", Rect{0, 0, 1920, 1079}}, {"fenn-1", "fenn-10", "fenn-2"}},
-        {"says it is fullscreen", {"Player", Rect{1930, 0, 100, 100}, true}, {"fenn-1", "fenn-10"}},
-        {"the desktop itself", {"Progman", Rect{0, 0, 1920, 1080}, false, true}, {"fenn-1", "fenn-10", "fenn-2"}},
-        {"no frame", {"Player", std::nullopt}, {"fenn-1", "fenn-10", "fenn-2"}},
+        {"covers the first monitor", {"Player", Rect{0, 0, 1920, 1080}}, {"fenn-2"}, {"fenn-1", "fenn-10"}},
+        {"covers the second monitor", {"Player", Rect{1920, -200, 2560, 1440}}, {"fenn-1", "fenn-10"}, {"fenn-2"}},
+        {"one pixel short of the monitor", {"Player", Rect{0, 0, 1920, 1079}}, all, {}},
+        {"says it is fullscreen", {"Player", Rect{1930, 0, 100, 100}, true}, {"fenn-1", "fenn-10"}, {"fenn-2"}},
+        {"the desktop itself", {"Progman", Rect{0, 0, 1920, 1080}, false, true}, all, {}},
+        {"no frame", {"Player", std::nullopt}, all, {}},
     };
     for (const auto& c : cases) {
         t.shell.raised.clear();
+        t.shell.lowered.clear();
         t.shell.foreground = c.foreground;
         keep_on_top_pass(t.host);
         EXPECT_EQ(t.shell.raised, c.raised) << c.what;
+        EXPECT_EQ(t.shell.lowered, c.lowered) << c.what;
     }
 }
 

@@ -67,6 +67,12 @@ TEST(MenuNumbers, IdsUseTheShortestDecimalAndLabelsAWholePercent) {
     }
 }
 
+#ifdef _WIN32
+constexpr const char* AUTOSTART_SHOWN = "윈도우 시작 시 자동 실행";
+#else
+constexpr const char* AUTOSTART_SHOWN = "로그인 시 자동 실행";
+#endif
+
 TEST(CharacterMenu, RootItemsInOrder) {
     auto t = host_with(1);
     const Menu menu = menu_of(*t);
@@ -79,9 +85,9 @@ TEST(CharacterMenu, RootItemsInOrder) {
         }
     }
     EXPECT_EQ(shape, (std::vector<std::string>{
-        "add=캐릭터 추가 (1/10)", "remove=이 캐릭터 닫기", "---", "[캐릭터 모음]", "model=내 VRM 파일 고르기…",
+        "add=캐릭터 추가 (1/10)", "remove=이 캐릭터 닫기", "---", "[캐릭터 모음]", "model=내 VRM 파일 고르기…", "model-info=모델 정보…",
         "[동작]", "[돌아다니기]", "---", "[보기]", "[밝기 (지금 모델)]", "[투명도]", "[크기]", "[위치]",
-        "top=항상 위", "autostart=윈도우 시작 시 자동 실행", "---", "version=버전 1.2.3",
+        "top=항상 위", std::string("autostart=") + AUTOSTART_SHOWN, "---", "version=버전 1.2.3",
         "update=업데이트 확인…", "quit=종료"}));
     EXPECT_FALSE(item(menu, "version").enabled);
     EXPECT_TRUE(item(menu, "update").enabled);

@@ -212,6 +212,26 @@ TEST_F(MenuHandler, ChosenModelFileGoesToTheCharacterWhoseMenuItWas) {
     EXPECT_FALSE(has_record("fenn-2"));
 }
 
+TEST_F(MenuHandler, ModelDialogOpensInTheFolderOfTheModelShownNow) {
+    struct Case {
+        std::optional<std::string> shown;
+        std::optional<std::string> folder; // none: the user's home folder
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt},
+        {std::string(BUILTIN_MODEL), std::nullopt},
+        {"/home/u/models/a.vrm", "/home/u/models"},
+        {"a.vrm", std::nullopt}, // no folder to open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown.value_or("(none)"));
+        if (c.shown) set_model_path(t.state, "fenn-1", *c.shown);
+        t.shell.dialog_folder = "(not opened)";
+        choose("model");
+        EXPECT_EQ(t.shell.dialog_folder, c.folder);
+    }
+}
+
 TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {
     struct Case { const char* name; std::optional<std::string> answer; bool close_first; };
     for (const Case& c : {Case{"cancelled", std::nullopt, false}, Case{"empty path", "", false},

@@ -49,7 +49,8 @@ TEST(Setup, OpensOnlyCharacterLabelsUpToTheLimit) {
 TEST(Setup, RecordsThatOpenNothingStayInTheFile) {
     testing::TempDir dir;
     testing::TestHost t{dir.path() / "config.json", with_labels({"foo", "fenn-0", "fenn-2"})};
-    ASSERT_TRUE(run_setup(t.host, labels_to_open(t.state.settings.value)));
+    // Opened one by one: run_setup would leave background threads behind on this host.
+    for (const std::string& label : labels_to_open(t.state.settings.value)) ASSERT_TRUE(open_character_window(t.host, label));
     update_config(t.host, "fenn-2", [](FennConfig& c) { c.wander = true; });
     const Settings saved = load_settings(dir.path() / "config.json");
     EXPECT_EQ(saved.fenns.size(), 3u);

@@ -119,8 +119,8 @@ function addBrow(mesh, sx) {
   const layout = (shape, [v, s]) => {
     const u = 2 * s - 1;
     const lift = BROW_LIFT[shape]?.(u) ?? 0;
-    const mid = EYE.ry + 0.027 + 0.005 * (1 - u * u) + lift;
-    const thick = 0.0085 * (1 - 0.55 * u * u);
+    const mid = EYE.ry + 0.03 + 0.006 * (1 - u * u) + lift;
+    const thick = 0.012 * (1 - 0.6 * u * u);
     return toFace(sx, [0.002 + 0.032 * u, mid + (v - 0.5) * thick]);
   };
   addDecal(mesh, 'Brow', band(2, 16), 0.0008, layout);

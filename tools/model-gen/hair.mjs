@@ -3,7 +3,7 @@
 import { HEAD, onNeck } from './head.mjs';
 import { ellipsoid, tube } from './shapes.mjs';
 import { AHOGE_DESIGN as AHOGE } from './skeleton.mjs';
-import { alongChain, rigid } from './skinning.mjs';
+import { alongChain, alongPath, rigid } from './skinning.mjs';
 import { add, dot, lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
 
 const HAIR_THICKNESS = 0.03;
@@ -13,10 +13,12 @@ const TUCKED = 0.93;
 // 1 where the face shows through the hair, 0 where hair covers; dir is a unit direction
 // from the head centre.
 function faceOpening([x, y, z]) {
-  const bangs = 0.36 - 0.15 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
+  const bangs = 0.42 - 0.14 * Math.pow(Math.abs(Math.cos((x * Math.PI) / 0.3)), 0.6);
   const belowBangs = smooth(bangs + 0.03, bangs - 0.03, y);
   const front = smooth(-0.1, 0.2, z);
-  const cheeks = smooth(0.8, 0.71, Math.abs(x));
+  // The side locks frame the face along its curve: close in at the temples, wider at the jaw.
+  const side = 0.66 + 0.14 * smooth(0.1, -0.6, y);
+  const cheeks = smooth(side + 0.07, side - 0.07, Math.abs(x));
   const nape = -0.55 - 0.3 * smooth(0, -0.7, z);
   const under = smooth(nape + 0.05, nape - 0.05, y);
   return Math.max(belowBangs * front * cheeks, under);
@@ -54,23 +56,10 @@ function addPuffs(mesh) {
   }
 }
 
-// Index of the ahoge segment nearest to p plus the fraction along it: the tuft's coordinate.
-function alongAhoge(p) {
-  let best = { d: Infinity, s: 0 };
-  for (let i = 0; i + 1 < AHOGE.length; i++) {
-    const seg = sub(AHOGE[i + 1], AHOGE[i]);
-    const f = Math.min(1, Math.max(0, dot(sub(p, AHOGE[i]), seg) / dot(seg, seg)));
-    const off = sub(p, add(AHOGE[i], seg.map((c) => c * f)));
-    const d = dot(off, off);
-    if (d < best.d) best = { d, s: i + f };
-  }
-  return best.s;
-}
-
 function addAhoge(mesh) {
   const chain = AHOGE.slice(0, -1).map((_, i) => ({ bone: `ahoge${i + 1}`, from: i }));
   const radius = (s) => 0.017 * Math.pow(Math.sin(Math.PI * Math.min(1, s * 1.15)), 0.5) * (1 - 0.55 * s) + 0.0005;
-  mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongAhoge(p), chain, 0.3));
+  mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongPath(AHOGE, p), chain, 0.3));
 }
 
 export function addHead(body) {

@@ -3,18 +3,20 @@ const toLinear = (c) => (c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055
 const linear = (hex) => [0, 2, 4].map((i) => Number(toLinear(parseInt(hex.slice(i + 1, i + 3), 16) / 255).toFixed(5)));
 
 // name -> [lit colour, shade colour, outline?]; outlines only on the body, never on face decals.
+// Shade colours are warmer and deeper than the lit ones, so the turn of a surface reads as a
+// soft second tone rather than as grey.
 const PALETTE = {
-  Skin: ['#ffe6d8', '#f3b8a8', true],
-  Hair: ['#a6d6ff', '#6f9fe6', true],
-  Coat: ['#ffd46e', '#f0a45c', true],
-  Trim: ['#fffaf0', '#d8cfe6', true],
-  Shoe: ['#ff8a8a', '#d9607a', true],
+  Skin: ['#ffe6d8', '#eeb0a2', true],
+  Hair: ['#a6d6ff', '#6a94de', true],
+  Coat: ['#ffd46e', '#eb9a56', true],
+  Trim: ['#fffaf0', '#cfc4e2', true],
+  Shoe: ['#ff8a8a', '#cf5474', true],
   EyeWhite: ['#ffffff', '#eef2ff', false],
   Iris: ['#3f78d8', '#2f5fb8', false],
   IrisLight: ['#8fd4ff', '#74bdf0', false],
   Pupil: ['#1d2547', '#151b36', false],
   Line: ['#2b2440', '#221c33', false],
-  Brow: ['#5a7fc0', '#4a6aa8', false],
+  Brow: ['#41609e', '#36528a', false],
   Mouth: ['#8c3448', '#6e2638', false],
   Tongue: ['#ff8fa5', '#e8788f', false],
   Blush: ['#ffb8c6', '#ffa3b6', false],
@@ -33,8 +35,10 @@ function mtoon(name, [lit, shade, outline]) {
         transparentWithZWrite: false,
         renderQueueOffsetNumber: 0,
         shadeColorFactor: shadeColor,
-        shadingShiftFactor: -0.05,
-        shadingToonyFactor: 0.55,
+        // The key light is almost frontal: the shift moves the turn to the surface's sides and
+        // the toony factor keeps it a soft band.
+        shadingShiftFactor: outline ? -0.42 : 0,
+        shadingToonyFactor: outline ? 0.72 : 0.55,
         giEqualizationFactor: 0.9,
         matcapFactor: [0, 0, 0],
         parametricRimColorFactor: outline ? [0.18, 0.16, 0.2] : [0, 0, 0],
@@ -42,8 +46,9 @@ function mtoon(name, [lit, shade, outline]) {
         parametricRimLiftFactor: 0.05,
         rimLightingMixFactor: 1,
         outlineWidthMode: outline ? 'worldCoordinates' : 'none',
-        outlineWidthFactor: outline ? 0.0035 : 0,
-        outlineColorFactor: shadeColor.map((c) => Number((c * 0.45).toFixed(5))),
+        // Wide enough to stay an unbroken line of a pixel or two at every window size.
+        outlineWidthFactor: outline ? 0.0065 : 0,
+        outlineColorFactor: shadeColor.map((c) => Number((c * 0.38).toFixed(5))),
         outlineLightingMixFactor: 1,
       },
     },

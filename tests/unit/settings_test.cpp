@@ -1,11 +1,14 @@
 #include "settings/settings.h"
 #include "temp_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -453,21 +456,42 @@ bool folder_permissions_bind() {
 #endif
 }
 
+// The superuser writes through folder permissions, so the save then runs in a child process
+// that has become nobody; the child reports on its error stream and ends with 0 once it failed.
+void expect_unprivileged_save_fails(const fs::path& file, const Settings& settings, const std::string& error) {
+#ifdef _WIN32
+    (void)file, (void)settings, (void)error;
+#else
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+            const Status saved = save_settings(file, settings);
+            std::fprintf(stderr, "[%s]", saved ? "saved" : saved.error().c_str());
+            std::_Exit(saved ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("[" + error + "]"));
+#endif
+}
+
 class SaveFails : public SettingsFile, public ::testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(SaveFails, WithTheSystemTextAndNoTraces) {
-    if (GetParam().needs_folder_permissions && !folder_permissions_bind())
-        GTEST_SKIP() << "folder permissions do not bind here";
+#ifdef _WIN32
+    if (GetParam().needs_folder_permissions) GTEST_SKIP() << "folder permissions do not stop writes on Windows";
+#endif
     fs::path folder = root / "app";
     fs::create_directories(folder);
     write_file(folder / "config.json", "{}");
     GetParam().arrange(folder);
     auto before = names_in(root);
 
-    Status saved = save_settings(folder / "config.json", sample());
-
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), GetParam().expected_error);
+    if (GetParam().needs_folder_permissions && !folder_permissions_bind()) {
+        expect_unprivileged_save_fails(folder / "config.json", sample(), GetParam().expected_error);
+    } else {
+        Status saved = save_settings(folder / "config.json", sample());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), GetParam().expected_error);
+    }
     EXPECT_EQ(names_in(root), before);
     if (fs::is_directory(folder)) {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
@@ -495,7 +519,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
         SaveFailure{"FolderReadOnly",
-                    [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+                    [](const fs::path& folder) {
+                        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec);
+                    },
                     "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace lumikin {
 
@@ -30,6 +31,10 @@ private:
 
 struct ProcessWide {
     std::function<Instant()> now = [] { return Clock::now(); };
+    // Starts a loop that lives as long as the process and is never joined; tests keep it instead.
+    std::function<void(std::function<void()>)> start_background = [](std::function<void()> loop) {
+        std::thread(std::move(loop)).detach();
+    };
     ActivityRecord activity;
     std::once_flag start_taken;
     Instant program_start{};

@@ -8,7 +8,7 @@
 namespace lumikin {
 
 // Nothing, or a failure text.
-class Status {
+class [[nodiscard]] Status {
 public:
     Status() = default;
     static Status failure(std::string text) { Status s; s.error_ = std::move(text); return s; }
@@ -22,7 +22,7 @@ private:
 
 // A value, or a failure text.
 template <class T>
-class Result {
+class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::move(value)) {}
     static Result failure(std::string text) { return Result(Error{std::move(text)}); }

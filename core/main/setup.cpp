@@ -7,7 +7,6 @@
 #include "../windows/windows.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace lumikin {
 
@@ -30,10 +29,9 @@ Status run_setup(Host& host, const std::vector<std::string>& labels) {
     }
     if (auto tray = host.shell.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.shell.version()); !tray)
         return tray;
-    // The background threads live as long as the process and are never joined.
-    std::thread([&host] { keep_on_top_loop(host); }).detach();
+    host.process.start_background([&host] { keep_on_top_loop(host); });
     host.process.take_program_start();
-    std::thread([&host] { wander_loop(host); }).detach();
+    host.process.start_background([&host] { wander_loop(host); });
     update_schedule(host);
     refresh_catalogue(host);
     return {};

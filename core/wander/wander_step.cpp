@@ -138,7 +138,8 @@ Place sideways(WanderState& st, const WanderContext& c, double dt, double lo, do
 
 void apply_and_report(Shell& shell, const std::string& label, WanderState& st, const WanderContext& c, Place place,
                       bool walking) {
-    if (place.x != c.window.x || place.y != c.window.y) shell.move_window(label, place.x, place.y);
+    // A window that did not move is moved again by the next step.
+    if (place.x != c.window.x || place.y != c.window.y) (void)shell.move_window(label, place.x, place.y);
     const int8_t hop = in_air(st.support) ? (st.vertical.start_y > st.vertical.end_y ? 1 : -1) : 0;
     if (walking == st.sent_walking && st.facing == st.sent_facing && hop == st.sent_hop) return;
     st.sent_walking = walking;

@@ -42,7 +42,9 @@ TEST_F(FetchLimited, AnswersBodiesAndFailuresByTheirLimitStatusAndCertificate) {
         const Result<Bytes> r = network.fetch_limited(c.url, 30s, c.limit);
         ASSERT_EQ(r.ok(), c.ok) << text(r);
         EXPECT_NE(text(r).substr(0, 1000).find(c.contains), std::string::npos) << text(r).substr(0, 200);
-        if (c.ok && c.limit == MODEL_LIMIT) EXPECT_EQ(r.value().size(), MODEL_LIMIT);
+        if (c.ok && c.limit == MODEL_LIMIT) {
+            EXPECT_EQ(r.value().size(), MODEL_LIMIT);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "host.h"
 
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -251,6 +252,7 @@ struct TestHost {
     explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
+        process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
     // Background work a command started uses the host, so it ends before any member goes.
     ~TestHost() { tasks.wait_until_idle(); }
@@ -258,6 +260,8 @@ struct TestHost {
     HostState state;
     ProcessWide process;
     Instant clock_now{};
+    // The process's endless loops, kept and never run: they would outlive the test.
+    std::vector<std::function<void()>> background;
     FakeNetwork network;
     TaskPool tasks{4};
     Host host{state, shell, process, network, tasks};

@@ -4,6 +4,7 @@
 #include "page_interface/commands.h"
 #include "windows/fenn_runtime.h"
 #include "settings/settings_access.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -15,16 +16,9 @@ namespace {
 using nlohmann::json;
 using testing::TestHost;
 
-std::filesystem::path fresh_settings_path() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    const auto folder = std::filesystem::path(::testing::TempDir()) / "menu_handler" / test->name();
-    std::filesystem::remove_all(folder);
-    return folder / "config.json";
-}
-
 class MenuHandler : public ::testing::Test {
 protected:
-    MenuHandler() : t(fresh_settings_path()) {
+    MenuHandler() : t(dir.path() / "config.json") {
         t.shell.add_window("fenn-1", {1000, 600, 288, 384});
         t.state.menu_target.value = "fenn-1";
     }
@@ -35,6 +29,7 @@ protected:
     FennConfig saved() { return load_settings(t.state.settings_path).fenns.at("fenn-1"); }
     Rect rect(const std::string& label = "fenn-1") { return t.shell.windows.at(label).rect; }
 
+    testing::TempDir dir;
     testing::TestHost t;
 };
 
@@ -236,7 +231,8 @@ TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {
     struct Case { const char* name; std::optional<std::string> answer; bool close_first; };
     for (const Case& c : {Case{"cancelled", std::nullopt, false}, Case{"empty path", "", false},
                           Case{"character closed meanwhile", "/home/u/a.vrm", true}}) {
-        TestHost fresh(fresh_settings_path());
+        testing::TempDir folder;
+        TestHost fresh(folder.path() / "config.json");
         fresh.shell.add_window("fenn-1", {0, 0, 288, 384});
         fresh.state.menu_target.value = "fenn-1";
         handle_menu_event(fresh.host, "model");

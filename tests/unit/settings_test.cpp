@@ -1,11 +1,14 @@
 #include "settings/settings.h"
 #include "temp_dir.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <fstream>
 #include <functional>
@@ -104,69 +107,89 @@ INSTANTIATE_TEST_SUITE_P(
 struct MalformedCase {
     const char* name;
     std::string text;
+    // The same document without the fault, which loads: so the named fault alone rejects `text`.
+    std::string twin;
 };
 
 class RejectsWholeDocument : public ::testing::TestWithParam<MalformedCase> {};
 
-// Each text holds a record that would load on its own, so an empty result means the whole
-// document was discarded.
-TEST_P(RejectsWholeDocument, Malformed) {
-    std::string valid_record = R"("fenn-9": {"wander": true})";
-    std::string text = GetParam().text;
-    auto fenns_at = text.find(R"("fenns": {)");
+// A record that loads on its own goes first into the first "fenns" object, so an empty result
+// means the whole document was discarded.
+std::string with_valid_record(std::string text) {
+    const std::string valid_record = R"("fenn-9": {"wander": true})";
+    const auto fenns_at = text.find(R"("fenns": {)");
     if (fenns_at != std::string::npos) {
         const size_t at = fenns_at + 10;
         text.insert(at, text.compare(at, 1, "}") == 0 ? valid_record : valid_record + ", ");
     }
+    return text;
+}
+
+TEST_P(RejectsWholeDocument, Malformed) {
+    const std::string twin = with_valid_record(GetParam().twin);
+    EXPECT_NE(parse_settings(twin), Settings{}) << "the twin does not load: " << twin;
+    const std::string text = with_valid_record(GetParam().text);
     EXPECT_EQ(parse_settings(text), Settings{}) << text;
 }
+
+const std::string NUL(1, '\0');
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, RejectsWholeDocument,
     ::testing::Values(
-        MalformedCase{"SizeWithOnlyWidth", record(R"("size": {"width": 300})")},
-        MalformedCase{"SizeWidthAsText", record(R"("size": {"width": "300", "height": 400})")},
-        MalformedCase{"SizeNotAnObject", record(R"("size": [300, 400])")},
-        MalformedCase{"WanderMinutesNegative", record(R"("wanderMinutes": -1)")},
-        MalformedCase{"WanderMinutesFloat", record(R"("wanderMinutes": 5.0)")},
-        MalformedCase{"WanderMinutesAboveU32", record(R"("wanderMinutes": 4294967296)")},
-        MalformedCase{"WanderMinutesText", record(R"("wanderMinutes": "5")")},
-        MalformedCase{"PositionThreeElements", record(R"("position": [1, 2, 3])")},
-        MalformedCase{"PositionOneElement", record(R"("position": [1])")},
-        MalformedCase{"PositionAboveI32", record(R"("position": [2147483648, 0])")},
-        MalformedCase{"PositionBelowI32", record(R"("position": [0, -2147483649])")},
-        MalformedCase{"PositionFloat", record(R"("position": [1.0, 2])")},
-        MalformedCase{"PositionObject", record(R"("position": {"x": 1, "y": 2})")},
-        MalformedCase{"ModelPathNumber", record(R"("modelPath": 5)")},
-        MalformedCase{"OpacityText", record(R"("opacity": "1")")},
-        MalformedCase{"HoverRevealNumber", record(R"("hoverReveal": 1)")},
-        MalformedCase{"ViewModeNull", record(R"("viewMode": null)")},
-        MalformedCase{"WanderNull", record(R"("wander": null)")},
-        MalformedCase{"RecordNotAnObject", R"({"fenns": {"fenn-1": 1}})"},
-        MalformedCase{"FennsNotAnObject", R"({"fenns": [], "x": {"fenns": {}}})"},
-        MalformedCase{"FennsNull", R"({"fenns": null, "x": {"fenns": {}}})"},
-        MalformedCase{"BrightnessValueText", R"({"fenns": {}, "brightness": {"a.vrm": "2"}})"},
-        MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})"},
-        MalformedCase{"TopLevelArray", R"([{"fenns": {}}])"},
-        MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "fenns": {}})"},
-        MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})"},
-        MalformedCase{"DuplicateRecordMember", record(R"("wander": true, "wander": false)")},
-        MalformedCase{"DuplicateSizeMember", record(R"("size": {"width": 1, "width": 2, "height": 3})")},
-        MalformedCase{"DuplicateBrightnessEntry", R"({"fenns": {}, "brightness": {"a": 1, "a": 2}})"},
-        MalformedCase{"DuplicateInsideUnknownMember", R"({"fenns": {}, "x": {"a": 1, "a": 1}})"},
-        MalformedCase{"TrailingText", R"({"fenns": {}} x)"},
-        MalformedCase{"NulByteThenGarbage", std::string(R"({"fenns": {}})") + '\0' + "garbage"},
-        MalformedCase{"NulByteAfterARecord", std::string(R"({"fenns":{"fenn-2":{}}})") + '\0' + "}}"},
-        MalformedCase{"NulByteAlone", std::string(R"({"fenns": {}})") + '\0'},
-        MalformedCase{"ByteOrderMarkTwice", "\xef\xbb\xbf\xef\xbb\xbf" + record("")},
-        MalformedCase{"TwoDocuments", R"({"fenns": {}} {})"},
-        MalformedCase{"Truncated", R"({"fenns": {})"},
-        MalformedCase{"Comment", R"({"fenns": {}} // saved)"},
-        MalformedCase{"NumberOverflow", record(R"("opacity": 1e400)")},
-        MalformedCase{"InvalidUtf8Byte", record("\"modelPath\": \"\xff.vrm\"")},
-        MalformedCase{"OverlongUtf8", record("\"modelPath\": \"\xc0\xaf.vrm\"")},
-        MalformedCase{"LoneSurrogateEscape", record(R"("modelPath": "\ud800.vrm")")},
-        MalformedCase{"Empty", ""}),
+        MalformedCase{"SizeWithOnlyWidth", record(R"("size": {"width": 300})"),
+                      record(R"("size": {"width": 300, "height": 400})")},
+        MalformedCase{"SizeWidthAsText", record(R"("size": {"width": "300", "height": 400})"),
+                      record(R"("size": {"width": 300, "height": 400})")},
+        MalformedCase{"SizeNotAnObject", record(R"("size": [300, 400])"), record(R"("size": {"width": 300, "height": 400})")},
+        MalformedCase{"WanderMinutesNegative", record(R"("wanderMinutes": -1)"), record(R"("wanderMinutes": 1)")},
+        MalformedCase{"WanderMinutesFloat", record(R"("wanderMinutes": 5.0)"), record(R"("wanderMinutes": 5)")},
+        MalformedCase{"WanderMinutesAboveU32", record(R"("wanderMinutes": 4294967296)"),
+                      record(R"("wanderMinutes": 4294967295)")},
+        MalformedCase{"WanderMinutesText", record(R"("wanderMinutes": "5")"), record(R"("wanderMinutes": 5)")},
+        MalformedCase{"PositionThreeElements", record(R"("position": [1, 2, 3])"), record(R"("position": [1, 2])")},
+        MalformedCase{"PositionOneElement", record(R"("position": [1])"), record(R"("position": [1, 0])")},
+        MalformedCase{"PositionAboveI32", record(R"("position": [2147483648, 0])"), record(R"("position": [2147483647, 0])")},
+        MalformedCase{"PositionBelowI32", record(R"("position": [0, -2147483649])"), record(R"("position": [0, -2147483648])")},
+        MalformedCase{"PositionFloat", record(R"("position": [1.0, 2])"), record(R"("position": [1, 2])")},
+        MalformedCase{"PositionObject", record(R"("position": {"x": 1, "y": 2})"), record(R"("position": [1, 2])")},
+        MalformedCase{"ModelPathNumber", record(R"("modelPath": 5)"), record(R"("modelPath": "5")")},
+        MalformedCase{"OpacityText", record(R"("opacity": "1")"), record(R"("opacity": 1)")},
+        MalformedCase{"HoverRevealNumber", record(R"("hoverReveal": 1)"), record(R"("hoverReveal": true)")},
+        MalformedCase{"ViewModeNull", record(R"("viewMode": null)"), record(R"("viewMode": "face")")},
+        MalformedCase{"WanderNull", record(R"("wander": null)"), record(R"("wander": false)")},
+        MalformedCase{"RecordNotAnObject", R"({"fenns": {"fenn-1": 1}})", R"({"fenns": {"fenn-1": {}}})"},
+        MalformedCase{"FennsNotAnObject", R"({"fenns": [], "x": {"fenns": {}}})", R"({"fenns": {}, "x": {"fenns": []}})"},
+        MalformedCase{"FennsNull", R"({"fenns": null, "x": {"fenns": {}}})", R"({"fenns": {}, "x": {"fenns": null}})"},
+        MalformedCase{"BrightnessValueText", R"({"fenns": {}, "brightness": {"a.vrm": "2"}})",
+                      R"({"fenns": {}, "brightness": {"a.vrm": 2}})"},
+        MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})", R"({"fenns": {}, "brightness": {}})"},
+        MalformedCase{"TopLevelArray", R"([{"fenns": {}}])", R"({"fenns": {}})"},
+        MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "x": 1, "x": 2})", R"({"fenns": {}, "x": 1, "y": 2})"},
+        MalformedCase{"DuplicateFenns", R"({"fenns": {}, "fenns": {}})", R"({"fenns": {}, "other": {}})"},
+        MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})", R"({"fenns": {"fenn-1": {}, "fenn-2": {}}})"},
+        MalformedCase{"DuplicateRecordMember", record(R"("wander": true, "wander": false)"),
+                      record(R"("wander": true, "idleActions": false)")},
+        MalformedCase{"DuplicateSizeMember", record(R"("size": {"width": 1, "width": 2, "height": 3})"),
+                      record(R"("size": {"width": 1, "height": 3})")},
+        MalformedCase{"DuplicateBrightnessEntry", R"({"fenns": {}, "brightness": {"a": 1, "a": 2}})",
+                      R"({"fenns": {}, "brightness": {"a": 1, "b": 2}})"},
+        MalformedCase{"DuplicateInsideUnknownMember", R"({"fenns": {}, "x": {"a": 1, "a": 1}})",
+                      R"({"fenns": {}, "x": {"a": 1, "b": 1}})"},
+        MalformedCase{"TrailingText", R"({"fenns": {}} x)", R"({"fenns": {}} )"},
+        MalformedCase{"NulByteThenGarbage", R"({"fenns": {}})" + NUL + "garbage", R"({"fenns": {}})"},
+        MalformedCase{"NulByteAfterARecord", R"({"fenns":{"fenn-2":{}}})" + NUL + "}}", R"({"fenns":{"fenn-2":{}}})"},
+        MalformedCase{"NulByteAlone", R"({"fenns": {}})" + NUL, R"({"fenns": {}})"},
+        MalformedCase{"ByteOrderMarkTwice", "\xef\xbb\xbf\xef\xbb\xbf" + record(""), "\xef\xbb\xbf" + record("")},
+        MalformedCase{"TwoDocuments", R"({"fenns": {}} {})", R"({"fenns": {}})"},
+        MalformedCase{"Truncated", R"({"fenns": {})", R"({"fenns": {}})"},
+        MalformedCase{"Comment", R"({"fenns": {}} // saved)", R"({"fenns": {}})"},
+        MalformedCase{"NumberOverflow", record(R"("opacity": 1e400)"), record(R"("opacity": 1e-400)")},
+        MalformedCase{"InvalidUtf8Byte", record("\"modelPath\": \"\xff.vrm\""), record("\"modelPath\": \"\xc3\xbf.vrm\"")},
+        MalformedCase{"OverlongUtf8", record("\"modelPath\": \"\xc0\xaf.vrm\""), record("\"modelPath\": \"/.vrm\"")},
+        MalformedCase{"LoneSurrogateEscape", record(R"("modelPath": "\ud800.vrm")"),
+                      record(R"("modelPath": "\ud800\udc00.vrm")")},
+        MalformedCase{"Empty", "", R"({"fenns": {}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingsFormat, WritesTheDocumentIndentedInTableOrder) {
@@ -433,21 +456,42 @@ bool folder_permissions_bind() {
 #endif
 }
 
+// The superuser writes through folder permissions, so the save then runs in a child process
+// that has become nobody; the child reports on its error stream and ends with 0 once it failed.
+void expect_unprivileged_save_fails(const fs::path& file, const Settings& settings, const std::string& error) {
+#ifdef _WIN32
+    (void)file, (void)settings, (void)error;
+#else
+    EXPECT_EXIT(
+        {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+            const Status saved = save_settings(file, settings);
+            std::fprintf(stderr, "[%s]", saved ? "saved" : saved.error().c_str());
+            std::_Exit(saved ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), ::testing::HasSubstr("[" + error + "]"));
+#endif
+}
+
 class SaveFails : public SettingsFile, public ::testing::WithParamInterface<SaveFailure> {};
 
 TEST_P(SaveFails, WithTheSystemTextAndNoTraces) {
-    if (GetParam().needs_folder_permissions && !folder_permissions_bind())
-        GTEST_SKIP() << "folder permissions do not bind here";
+#ifdef _WIN32
+    if (GetParam().needs_folder_permissions) GTEST_SKIP() << "folder permissions do not stop writes on Windows";
+#endif
     fs::path folder = root / "app";
     fs::create_directories(folder);
     write_file(folder / "config.json", "{}");
     GetParam().arrange(folder);
     auto before = names_in(root);
 
-    Status saved = save_settings(folder / "config.json", sample());
-
-    ASSERT_FALSE(saved);
-    EXPECT_EQ(saved.error(), GetParam().expected_error);
+    if (GetParam().needs_folder_permissions && !folder_permissions_bind()) {
+        expect_unprivileged_save_fails(folder / "config.json", sample(), GetParam().expected_error);
+    } else {
+        Status saved = save_settings(folder / "config.json", sample());
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), GetParam().expected_error);
+    }
     EXPECT_EQ(names_in(root), before);
     if (fs::is_directory(folder)) {
         fs::permissions(folder, fs::perms::owner_all, fs::perm_options::add);
@@ -475,7 +519,11 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
         SaveFailure{"FolderReadOnly",
-                    [](const fs::path& folder) { fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec); },
+                    [](const fs::path& folder) {
+                        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read |
+                                                    fs::perms::others_exec);
+                    },
                     "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -60,9 +60,9 @@ TEST(Setup, RecordsThatOpenNothingStayInTheFile) {
 }
 
 TEST(Setup, OpensEveryWindowThenTheTrayWithTheVersion) {
-    // The background threads that setup starts hold the host for the life of the process.
-    testing::TestHost& t = *new testing::TestHost;
+    testing::TestHost t;
     ASSERT_TRUE(run_setup(t.host, {"fenn-1", "fenn-3"}));
+    EXPECT_EQ(t.background.size(), 2u) << "keeping on top and wandering";
     EXPECT_EQ(t.shell.created, (std::vector<std::string>{"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.tray_tooltip, "Lumikin 1.2.3");
     EXPECT_TRUE(t.shell.windows.at("fenn-1").visible);

@@ -45,7 +45,9 @@ struct HostState {
     Locked<Settings> settings;
     Locked<std::map<std::string, FennRuntime>> runtime;
     Locked<std::set<std::string>> read_allow_list;
-    Locked<std::vector<ActionInfo>> registered_actions;
+    // Per window label: a character's menu offers the actions its own page sent, its own
+    // model's motions among them.
+    Locked<std::map<std::string, std::vector<ActionInfo>>> registered_actions;
     Locked<std::optional<std::string>> menu_target;
     Locked<std::vector<GalleryModel>> catalogue;
     Locked<std::optional<std::chrono::steady_clock::time_point>> catalogue_fetched_at;

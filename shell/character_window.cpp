@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -63,6 +64,8 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     layout->addWidget(view_);
     // All pages share one renderer process: when it goes, every character comes back on its own.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
+    winId(); // a native window now, so it can be placed before it is shown
+    connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }
 
@@ -104,6 +107,17 @@ void CharacterWindow::set_window_flag(Qt::WindowType flag, bool on) {
     const Qt::WindowFlags flags = on ? windowFlags() | flag : windowFlags() & ~flag;
     overrideWindowFlags(flags);
     windowHandle()->setFlags(flags);
+    emit place_changed();
+}
+
+void CharacterWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    emit place_changed();
+}
+
+void CharacterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit place_changed();
 }
 
 void CharacterWindow::changeEvent(QEvent* event) {

@@ -1,5 +1,7 @@
 #include "catalogue.h"
 
+#include "../utf8.h"
+
 #include <nlohmann/json.hpp>
 
 #include <set>
@@ -12,21 +14,6 @@ using nlohmann::json;
 
 constexpr size_t MAX_NAME_CHARACTERS = 40;
 
-// The Unicode scalar values of valid UTF-8 text (the JSON reader has checked it).
-std::vector<char32_t> scalars(std::string_view text) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length && i + k < text.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(c);
-        i += length;
-    }
-    return out;
-}
-
 // Unicode's White_Space property.
 bool is_white_space(char32_t c) {
     return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -35,11 +22,14 @@ bool is_white_space(char32_t c) {
 
 bool keeps(const GalleryModel& m) {
     if (!is_valid_gallery_id(m.id) || m.size > GALLERY_MODEL_LIMIT) return false;
-    const std::vector<char32_t> name = scalars(m.name);
-    if (name.size() > MAX_NAME_CHARACTERS) return false;
-    for (char32_t c : name)
-        if (!is_white_space(c)) return true;
-    return false; // empty once trimmed
+    size_t characters = 0;
+    bool blank = true; // empty once trimmed
+    for_each_scalar(m.name, [&](char32_t c, std::string_view) {
+        ++characters;
+        blank = blank && is_white_space(c);
+        return true;
+    });
+    return characters <= MAX_NAME_CHARACTERS && !blank;
 }
 
 Result<GalleryModel> entry_from(const json& element) {

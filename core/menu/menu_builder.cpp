@@ -93,9 +93,10 @@ std::optional<std::string> current_model(HostState& state, const std::string& la
     return model_path_of(state, label);
 }
 
-std::vector<ActionInfo> registered_actions(HostState& state) {
+std::vector<ActionInfo> registered_actions(HostState& state, const std::string& label) {
     std::lock_guard guard(state.registered_actions.lock);
-    return state.registered_actions.value;
+    const auto it = state.registered_actions.value.find(label);
+    return it == state.registered_actions.value.end() ? std::vector<ActionInfo>{} : it->second;
 }
 
 // Counts a menu as on screen for exactly as long as it is alive.
@@ -117,7 +118,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
     const FennConfig cfg = config_for(host.state, label);
     const std::optional<std::string> model = current_model(host.state, label);
     const double brightness = brightness_for(host.state, model);
-    const std::vector<ActionInfo> actions = registered_actions(host.state);
+    const std::vector<ActionInfo> actions = registered_actions(host.state, label);
 
     const Result<bool> autostart = host.shell.autostart_enabled();
     const bool autostart_on = autostart.ok() && autostart.value();
@@ -132,6 +133,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::separator(),
         build_gallery_submenu(host, model),
         MenuItem::plain("model", "내 VRM 파일 고르기…"),
+        MenuItem::plain("model-info", "모델 정보…"),
         MenuItem::submenu("동작", action_items(cfg, actions)),
         MenuItem::submenu("돌아다니기", wander_items(cfg)),
         MenuItem::separator(),

@@ -3,6 +3,7 @@
 #include "menu_tables.h"
 
 #include "../gallery/gallery.h"
+#include "../models/model_info.h"
 #include "../page_interface/allow_list.h"
 #include "../page_interface/commands.h"
 #include "../path_text.h"
@@ -92,6 +93,8 @@ void act(Host& host, const std::string& label, std::string_view kind, const std:
         choose_gallery_model(host, label, argument);
     } else if (kind == "model") {
         open_model_dialog(host, label);
+    } else if (kind == "model-info") {
+        show_model_info(host, label);
     } else if (kind == "act") {
         host.shell.emit_event(label, "play-action", argument);
     } else if (kind == "idle") {

@@ -42,7 +42,7 @@ CommandAnswer register_actions_command(Host& host, const std::string& label, con
     }
     {
         std::lock_guard guard(host.state.registered_actions.lock);
-        host.state.registered_actions.value = std::move(kept);
+        host.state.registered_actions.value[label] = std::move(kept);
     }
     const FennConfig cfg = config_for(host.state, label);
     nlohmann::json answer = view_payload(cfg);

@@ -59,7 +59,7 @@ test('"손 흔들기" from the menu raises an arm beside the head', async () => 
   await openMenuOn(desktop.env, id);
   shot('menu.png');
   // 동작 → 인사·감정 → 손 흔들기 (with one character "이 캐릭터 닫기" is disabled and skipped).
-  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
+  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
   // The raised hand shows beside the head: the upper part of the figure grows wider.
   const upper = (box) => ({ x: window().x, y: box.top, width: window().width, height: Math.round((box.bottom - box.top) * 0.4) });
   const band = (file) => characterBox(file, upper(standing));

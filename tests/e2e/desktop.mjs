@@ -185,9 +185,10 @@ export function makeHome() {
   };
 }
 
-export function startProgram(desktop, home, args = []) {
+// `program` is build/lumikin unless a test runs another build of it (see tests/net/https-server.mjs).
+export function startProgram(desktop, home, args = [], { program = PROGRAM } = {}) {
   const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1' };
-  const child = spawn(PROGRAM, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);
   child.once('exit', () => process.off('exit', kill));
@@ -200,4 +201,25 @@ export function startProgram(desktop, home, args = []) {
     await run.exit;
   };
   return run;
+}
+
+// The program's message box titled `title`, once it is on screen, and its text, copied the
+// way a user can copy it (click into the text, select all, copy) and read back from the clipboard.
+export async function messageBox(env, title) {
+  const find = () => x(env, 'xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean)[0];
+  const id = await waitFor(find, { what: `the box "${title}"` });
+  const text = await waitFor(() => {
+    x(env, 'xdotool', ['windowactivate', '--sync', id]);
+    const g = geometry(env, id);
+    // The text starts right of the icon, near the top.
+    x(env, 'xdotool', ['mousemove', String(g.x + 90), String(g.y + 30), 'click', '1']);
+    x(env, 'xdotool', ['key', '--delay', '80', 'ctrl+a', 'ctrl+c']);
+    return x(env, 'xclip', ['-o', '-selection', 'clipboard', '-t', 'UTF8_STRING']);
+  }, { what: `the text of "${title}"`, timeout: 5000 });
+  const close = async () => {
+    x(env, 'xdotool', ['windowactivate', '--sync', id]);
+    x(env, 'xdotool', ['key', 'Escape']);
+    await waitFor(() => !find(), { what: `the box "${title}" to close`, timeout: 5000 });
+  };
+  return { id, text, close };
 }

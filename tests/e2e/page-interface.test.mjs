@@ -61,8 +61,8 @@ test('an event addressed to one character reaches only its page', async () => {
   })));
   const target = windowsByLabel['fenn-1'];
   await openMenuOn(desktop.env, target);
-  // 보기 → 얼굴만: the seventh enabled item with two characters open.
-  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Return']);
+  // 보기 → 얼굴만: the eighth enabled item with two characters open.
+  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Return']);
   const received = await Promise.all(pages.map((page) => waitFor(() => page.evaluate(async () => window.__views.length), { timeout: 3000 })
     .catch(() => 0)));
   const views = await Promise.all(pages.map((page) => page.evaluate(async () => window.__views)));

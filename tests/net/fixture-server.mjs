@@ -1,5 +1,6 @@
 // The server the network tests of the host run against: node fixture-server.mjs CA-FOLDER.
-// Prints one line {"port", "otherPort", "ca"} once both servers listen, then serves until killed.
+// Prints one line {"port", "otherPort", "ca"} once both servers listen, then serves until killed
+// or until its standard input closes (the test program that started it has gone).
 // otherPort serves the same routes with a certificate from an authority the tests never trust.
 import { startHttpsServer, testCertificates } from './https-server.mjs';
 
@@ -65,3 +66,5 @@ const certificates = testCertificates(process.argv[2]);
 const test = await startHttpsServer({ certificates, handler });
 const other = await startHttpsServer({ certificates, authority: 'other', handler });
 process.stdout.write(JSON.stringify({ port: test.port, otherPort: other.port, ca: certificates.ca }) + '\n');
+process.stdin.on('end', () => process.exit(0));
+process.stdin.resume();

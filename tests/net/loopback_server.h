@@ -20,18 +20,23 @@ namespace lumikin::testing {
 class LoopbackServer {
 public:
     LoopbackServer() {
-        int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("pipe");
+        int out[2], in[2];
+        if (pipe(out) != 0 || pipe(in) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        // The server ends when this pipe closes, so a test that crashes leaves no server behind.
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
         std::string script = LUMIKIN_SOURCE_DIR "/tests/net/fixture-server.mjs";
         std::string folder = LUMIKIN_TEST_CA_DIR;
         char* argv[] = {const_cast<char*>("node"), script.data(), folder.data(), nullptr};
         const int spawned = posix_spawnp(&pid_, "node", &actions, nullptr, argv, environ);
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
+        close(in[0]);
+        lifeline_ = in[1];
         if (spawned != 0) throw std::runtime_error("cannot start node");
         std::string line;
         char c;
@@ -44,6 +49,7 @@ public:
         ca_file = ready.at("ca").get<std::string>();
     }
     ~LoopbackServer() {
+        close(lifeline_);
         kill(pid_, SIGTERM);
         waitpid(pid_, nullptr, 0);
     }
@@ -60,6 +66,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int lifeline_ = -1;
 };
 
 // A loopback port that nothing listens on: bound, read back and let go.

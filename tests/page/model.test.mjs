@@ -108,6 +108,35 @@ describe('Nimbi read by three-vrm', () => {
     assert.ok(shoulderMoved < 1e-6, `shoulder moved up to ${shoulderMoved}`);
   });
 
+  const FINGERS = [
+    ['Thumb', ['Metacarpal', 'Proximal', 'Distal']],
+    ...['Index', 'Middle', 'Ring', 'Little'].map((f) => [f, ['Proximal', 'Intermediate', 'Distal']]),
+  ];
+
+  test('each hand has a thumb and four fingers, three bones each', () => {
+    const names = ['left', 'right'].flatMap((side) => FINGERS.flatMap(([f, parts]) => parts.map((p) => `${side}${f}${p}`)));
+    assert.deepEqual(names.filter((b) => !vrm.humanoid.getRawBoneNode(b)), []);
+  });
+
+  test('curling a finger moves that finger alone', () => {
+    resetPose(vrm);
+    const meshes = skinnedMeshes(vrm);
+    const rest = vertexPositions(vrm, meshes).flat();
+    vrm.humanoid.getNormalizedBoneNode('leftIndexProximal').rotation.z = -1;
+    vrm.update(0);
+    const bent = vertexPositions(vrm, meshes).flat();
+    const bone = (b) => vrm.humanoid.getRawBoneNode(b).getWorldPosition(new THREE.Vector3());
+    const [knuckle, thumb, middle] = [bone('leftIndexProximal'), bone('leftThumbDistal'), bone('leftMiddleDistal')];
+    const moved = rest.filter((p, i) => p.distanceTo(bent[i]) > 1e-4);
+    vrm.humanoid.getNormalizedBoneNode('leftIndexProximal').rotation.z = 0;
+    assert.ok(moved.length > 20, `${moved.length} vertices moved`);
+    // Everything that moved lies beyond the knuckle and nearer the index finger than the others.
+    for (const p of moved) {
+      assert.ok(p.x > knuckle.x - 0.012, `moved at x ${p.x}, knuckle at ${knuckle.x}`);
+      assert.ok(p.distanceTo(thumb) > 0.01 && p.distanceTo(middle) > 0.005, `a vertex near another finger moved: ${p.toArray()}`);
+    }
+  });
+
   test('has spring bones on the head and on the hips (the tuft and the tail)', () => {
     const ancestors = (node) => {
       const out = [];

@@ -242,8 +242,8 @@ TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
     json list = actions(600);
     CommandAnswer a = run("register_actions", {{"list", list}});
     ASSERT_EQ(a.kind, CommandAnswer::Kind::Json);
-    ASSERT_EQ(t.state.registered_actions.value.size(), 500u);
-    EXPECT_EQ(t.state.registered_actions.value.back().key, "k499");
+    ASSERT_EQ(t.state.registered_actions.value["fenn-1"].size(), 500u);
+    EXPECT_EQ(t.state.registered_actions.value["fenn-1"].back().key, "k499");
 
     list = actions(3);
     list[0]["label"] = std::string(81, 'a');
@@ -251,7 +251,7 @@ TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
     list[2]["group"] = "";
     list.push_back({{"key", "k3"}, {"label", "L"}, {"group", "g"}, {"extra", 1}});
     run("register_actions", {{"list", list}});
-    EXPECT_EQ(t.state.registered_actions.value,
+    EXPECT_EQ(t.state.registered_actions.value["fenn-1"],
               (std::vector<ActionInfo>{{"k1", std::string(80, 'a'), "g"}, {"k3", "L", "g"}}));
 }
 

@@ -1,6 +1,7 @@
 #include "fake_shell.h"
 #include "menu/character_menu.h"
 #include "menu/menu_tables.h"
+#include "page_interface/commands.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST(CharacterMenu, RootItemsInOrder) {
         }
     }
     EXPECT_EQ(shape, (std::vector<std::string>{
-        "add=캐릭터 추가 (1/10)", "remove=이 캐릭터 닫기", "---", "[캐릭터 모음]", "model=내 VRM 파일 고르기…",
+        "add=캐릭터 추가 (1/10)", "remove=이 캐릭터 닫기", "---", "[캐릭터 모음]", "model=내 VRM 파일 고르기…", "model-info=모델 정보…",
         "[동작]", "[돌아다니기]", "---", "[보기]", "[밝기 (지금 모델)]", "[투명도]", "[크기]", "[위치]",
         "top=항상 위", std::string("autostart=") + AUTOSTART_SHOWN, "---", "version=버전 1.2.3",
         "update=업데이트 확인…", "quit=종료"}));
@@ -176,7 +177,7 @@ TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
     EXPECT_EQ(bare.children[0].label, "대기 중 자동 동작 (5~10초마다)");
     EXPECT_EQ(bare.children[1].kind, MenuItem::Kind::Separator);
 
-    t->state.registered_actions.value = {{"wave", "손 흔들기", "A"}, {"jump", "점프", "B"}, {"bow", "인사", "A"}};
+    t->state.registered_actions.value["fenn-1"] = {{"wave", "손 흔들기", "A"}, {"jump", "점프", "B"}, {"bow", "인사", "A"}};
     const MenuItem actions = submenu(menu_of(*t), "동작");
     ASSERT_EQ(actions.children.size(), 4u);
     const MenuItem& a = actions.children[2];
@@ -186,6 +187,39 @@ TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
                                      {"act:wave", "손 흔들기"}, {"act:bow", "인사"}}));
     EXPECT_EQ(b.label, "B (1)");
     EXPECT_EQ(ids_and_labels(b), (Rows{{"act:jump", "점프"}}));
+}
+
+// Each character's page offers its own model's motions; another page's list never shows in it.
+TEST(CharacterMenu, EachCharacterOffersTheActionsItsOwnPageSent) {
+    auto t = host_with(2);
+    const auto offer = [&](const std::string& label, const nlohmann::json& list) {
+        ASSERT_EQ(run_command(t->host, label, "register_actions", nlohmann::json{{"list", list}}.dump()).kind,
+                  CommandAnswer::Kind::Json);
+    };
+    const nlohmann::json library = {{{"key", "wave"}, {"label", "손 흔들기"}, {"group", "인사·감정"}}};
+    nlohmann::json with_own = library;
+    with_own.push_back({{"key", "vrma:Wave"}, {"label", "Wave"}, {"group", "내 동작"}});
+    offer("fenn-1", with_own);
+    offer("fenn-2", library);
+
+    const auto groups = [&](const std::string& label) {
+        std::vector<std::string> out;
+        const Menu menu = menu_of(*t, label);
+        for (const MenuItem& child : submenu(menu, "동작").children)
+            if (child.kind == MenuItem::Kind::Submenu) out.push_back(child.label);
+        return out;
+    };
+    EXPECT_EQ(groups("fenn-1"), (std::vector<std::string>{"인사·감정 (1)", "내 동작 (1)"}));
+    const Menu first = menu_of(*t, "fenn-1");
+    EXPECT_EQ(ids_and_labels(submenu(submenu(first, "동작").children, "내 동작 (1)")),
+              (Rows{{"act:vrma:Wave", "Wave"}}));
+    EXPECT_EQ(groups("fenn-2"), (std::vector<std::string>{"인사·감정 (1)"}));
+
+    // A new model without motions takes them out of that character's menu only.
+    offer("fenn-2", with_own);
+    offer("fenn-1", library);
+    EXPECT_EQ(groups("fenn-1"), (std::vector<std::string>{"인사·감정 (1)"}));
+    EXPECT_EQ(groups("fenn-2"), (std::vector<std::string>{"인사·감정 (1)", "내 동작 (1)"}));
 }
 
 TEST(CharacterMenu, TopAndAutostartReflectTheDesktopAndFailedQueries) {

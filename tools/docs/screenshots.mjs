@@ -1,5 +1,5 @@
-// Renders the pictures in docs/ with the real program: Nimbi whole and face only, waving,
-// and its menu.   node tools/docs/screenshots.mjs
+// Renders the pictures in docs/ with the real program: Nimbi whole and face only, at the largest
+// size with a close-up of it, waving, and its menu.   node tools/docs/screenshots.mjs
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
@@ -43,6 +43,13 @@ try {
   const big = { size: { width: 384, height: 512 }, idleActions: false, position: [400, 200] };
   await withCharacter(desktop, big, async (id) => {
     save(desktop, 'nimbi-full.png', geometry(desktop.env, id));
+  });
+  const largest = { size: { width: 576, height: 768 }, idleActions: false, position: [300, 0] };
+  await withCharacter(desktop, largest, async (id) => {
+    const g = geometry(desktop.env, id);
+    save(desktop, 'nimbi-large.png', g);
+    // Head and shoulders at full resolution, where the outline and the two-tone shading show.
+    save(desktop, 'nimbi-closeup.png', { x: g.x + 138, y: g.y + 170, width: 300, height: 300 });
   });
   await withCharacter(desktop, { ...big, viewMode: 'face' }, async (id) => {
     save(desktop, 'nimbi-face.png', geometry(desktop.env, id));

@@ -1,10 +1,10 @@
-// Nimbi's body below the head: coat, neck, arms with mitten hands, legs with socks and shoes,
+// Nimbi's body below the head: coat, neck, arms with small hands, legs with socks and shoes,
 // and a little cloud tail. Each part is skinned so it bends round its joints.
-import { blob, ellipsoid } from './shapes.mjs';
+import { blob, ellipsoid, tube } from './shapes.mjs';
 import { profile } from './profile.mjs';
-import { boneAt, PROPORTIONS, TAIL } from './skeleton.mjs';
-import { alongChain, rigid } from './skinning.mjs';
-import { lerp, smooth } from './vec.mjs';
+import { boneAt, FINGERS, TAIL } from './skeleton.mjs';
+import { alongChain, alongPath, rigid } from './skinning.mjs';
+import { lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
 
 // Bones up the middle of the body, each taking over at its own height.
 const upwards = (first, ...rest) => [{ bone: first }, ...rest.map((bone) => ({ bone, from: boneAt(bone)[1] }))];
@@ -113,10 +113,32 @@ function addArm(mesh, side, sx) {
   const cuff = x(upper) + 0.45 * (x(lower) - x(upper));
   mesh.add('Coat', blob(along(x(upper), cuff, { radius: outward(sleeve), exponent: 3, lat: 20, lon: 24 })), weigh);
   mesh.add('Trim', blob(along(cuff - 0.022, cuff + 0.002, { radius: () => [0.054, 0.053], exponent: 4, lat: 8, lon: 24 })), weigh);
-  const k = PROPORTIONS.hand ?? 1;
-  const palm = x(hand) + 0.058 * k;
-  mesh.add('Skin', ellipsoid({ center: [sx * palm, y, 0], radii: [0.06 * k, 0.046 * k, 0.054 * k], lat: 16, lon: 20 }), rigid(hand));
-  mesh.add('Skin', ellipsoid({ center: [sx * (palm - 0.026 * k), y + 0.006 * k, 0.047 * k], radii: [0.024 * k, 0.022 * k, 0.029 * k], lat: 10, lon: 12 }), rigid(hand));
+  addHand(mesh, side, sx);
+}
+
+// A small palm with a thumb and four short, round fingers, each riding its own finger bones.
+function addHand(mesh, side, sx) {
+  const hand = `${side}Hand`;
+  const [wrist, y] = [Math.abs(boneAt(hand)[0]), boneAt(hand)[1]];
+  const palm = profile([
+    [0, 0.021, 0.031],
+    [0.55, 0.023, 0.038],
+    [1, 0.018, 0.036],
+  ]);
+  const [from, to] = [wrist - 0.008, wrist + 0.058];
+  const flip = (f) => (t) => f(sx > 0 ? t : 1 - t);
+  mesh.add('Skin', blob({ center: [(sx * (from + to)) / 2, y, 0], axis: 'x', half: (to - from) / 2, radius: flip(palm), exponent: 2.6, lat: 16, lon: 20 }), rigid(hand));
+  for (const { name, bones, joints } of FINGERS) {
+    const place = (p) => (sx > 0 ? p : mirrorX(p));
+    const points = joints.map(place);
+    // The tube starts a little inside the palm so the knuckle joins it smoothly.
+    const inward = sub(points[0], normalize(sub(points[1], points[0])).map((c) => c * 0.01));
+    const path = [inward, ...points];
+    const thick = name === 'Thumb' ? 0.012 : name === 'Little' ? 0.0088 : 0.0102;
+    const radius = (s) => thick * Math.pow(Math.sin(Math.PI * s), 0.2) + 0.0004;
+    const chain = [{ bone: hand }, ...bones.map((b, i) => ({ bone: `${side}${name}${b}`, from: i + 1 }))];
+    mesh.add('Skin', tube({ points: path, radius, lat: 16, lon: 10 }), (p) => alongChain(alongPath(path, p), chain, 0.25));
+  }
 }
 
 function addLeg(mesh, side, sx) {
@@ -136,15 +158,36 @@ function addLeg(mesh, side, sx) {
   const bottom = ankle - 0.01;
   mesh.add('Skin', blob({ center: [x, (top + bottom) / 2, 0], half: (top - bottom) / 2, radius: leg, exponent: 3, lat: 36, lon: 20 }), weigh);
   mesh.add('Trim', blob({ center: [x, ankle + 0.04, 0], half: 0.055, radius: () => [0.048, 0.049], exponent: 4, lat: 12, lon: 20 }), weigh);
-  // A rounded shoe with a flat sole on the floor.
-  const shoe = ellipsoid({
-    center: [x, ankle - 0.03, 0.03],
-    radii: [0.062, 0.058, 0.095],
-    lat: 20,
+  // A round-toed shoe, longer in front than behind, on a white sole that sits on the floor.
+  const length = 0.092;
+  const outline = profile([
+    [0, 0.046, 0.044],
+    [0.35, 0.057, 0.056],
+    [0.78, 0.06, 0.046],
+    [1, 0.052, 0.034],
+  ]);
+  const SOLE = 0.014;
+  const shoe = blob({
+    center: [x, ankle - 0.026, 0.03],
+    axis: 'z',
+    half: length,
+    radius: outline,
+    exponent: 2.4,
+    lat: 28,
     lon: 24,
-    reshape: (p) => [p[0], Math.max(p[1], 0), p[2]],
+    reshape: (p) => [p[0], Math.max(p[1], SOLE), p[2]],
   });
   mesh.add('Shoe', shoe, weigh);
+  const sole = blob({
+    center: [x, SOLE / 2, 0.03],
+    axis: 'z',
+    half: length + 0.004,
+    radius: (t) => [outline(t)[0] + 0.004, SOLE / 2],
+    exponent: 3,
+    lat: 24,
+    lon: 20,
+  });
+  mesh.add('Trim', sole, weigh);
 }
 
 // Three puffs of cloud, each riding one bone of the springy tail.

@@ -3,7 +3,7 @@
 import { HEAD, onNeck } from './head.mjs';
 import { ellipsoid, tube } from './shapes.mjs';
 import { AHOGE_DESIGN as AHOGE } from './skeleton.mjs';
-import { alongChain, rigid } from './skinning.mjs';
+import { alongChain, alongPath, rigid } from './skinning.mjs';
 import { add, dot, lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
 
 const HAIR_THICKNESS = 0.03;
@@ -56,23 +56,10 @@ function addPuffs(mesh) {
   }
 }
 
-// Index of the ahoge segment nearest to p plus the fraction along it: the tuft's coordinate.
-function alongAhoge(p) {
-  let best = { d: Infinity, s: 0 };
-  for (let i = 0; i + 1 < AHOGE.length; i++) {
-    const seg = sub(AHOGE[i + 1], AHOGE[i]);
-    const f = Math.min(1, Math.max(0, dot(sub(p, AHOGE[i]), seg) / dot(seg, seg)));
-    const off = sub(p, add(AHOGE[i], seg.map((c) => c * f)));
-    const d = dot(off, off);
-    if (d < best.d) best = { d, s: i + f };
-  }
-  return best.s;
-}
-
 function addAhoge(mesh) {
   const chain = AHOGE.slice(0, -1).map((_, i) => ({ bone: `ahoge${i + 1}`, from: i }));
   const radius = (s) => 0.017 * Math.pow(Math.sin(Math.PI * Math.min(1, s * 1.15)), 0.5) * (1 - 0.55 * s) + 0.0005;
-  mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongAhoge(p), chain, 0.3));
+  mesh.add('Hair', tube({ points: AHOGE, radius, lat: 28, lon: 12 }), (p) => alongChain(alongPath(AHOGE, p), chain, 0.3));
 }
 
 export function addHead(body) {

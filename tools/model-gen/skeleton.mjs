@@ -14,7 +14,6 @@ export const PROPORTIONS = {
   shoulderX: 0.302,
   upperArm: 0.35,
   lowerArm: 0.11,
-  hand: 0.8,
   legX: 0.08,
   knee: 0.32,
 };
@@ -39,12 +38,41 @@ const CENTRE = [
 
 // Left side (+X is the character's left); the right side is its mirror image.
 const { shoulderY: SY, shoulderX, upperArm, lowerArm, legX: LX } = PROPORTIONS;
+const WRIST_X = shoulderX + upperArm + lowerArm;
+
+// Joints from the knuckle to the tip of a finger that bends `curl` radians downwards at every
+// joint and points `yaw` radians forwards from straight out, so the hand rests relaxed.
+function curled(base, yaw, lengths, curl) {
+  const joints = [base];
+  let a = 0;
+  for (const length of lengths) {
+    a += curl;
+    const dir = [Math.cos(a) * Math.cos(yaw), -Math.sin(a), Math.cos(a) * Math.sin(yaw)];
+    joints.push(add(joints[joints.length - 1], scale(dir, length)));
+  }
+  return joints;
+}
+
+const PHALANGES = ['Proximal', 'Intermediate', 'Distal'];
+// The left hand's fingers; the thumb comes off the front of the palm near the wrist.
+export const FINGERS = [
+  { name: 'Thumb', bones: ['Metacarpal', 'Proximal', 'Distal'], joints: curled([WRIST_X + 0.008, SY - 0.005, 0.018], 0.95, [0.022, 0.018, 0.016], 0.12) },
+  { name: 'Index', bones: PHALANGES, joints: curled([WRIST_X + 0.053, SY, 0.025], 0.08, [0.021, 0.016, 0.014], 0.2) },
+  { name: 'Middle', bones: PHALANGES, joints: curled([WRIST_X + 0.055, SY, 0.0085], 0.02, [0.023, 0.017, 0.015], 0.22) },
+  { name: 'Ring', bones: PHALANGES, joints: curled([WRIST_X + 0.053, SY, -0.0085], -0.04, [0.021, 0.016, 0.014], 0.24) },
+  { name: 'Little', bones: PHALANGES, joints: curled([WRIST_X + 0.049, SY - 0.001, -0.025], -0.1, [0.017, 0.013, 0.012], 0.26) },
+];
+const FINGER_BONES = FINGERS.flatMap(({ name, bones, joints }) =>
+  bones.map((bone, i) => [`${name}${bone}`, i === 0 ? 'Hand' : `${name}${bones[i - 1]}`, joints[i]]),
+);
+
 const LEFT = [
   ['Eye', 'head', fromHeadDesign([0.085, 1.13, 0.17])],
   ['Shoulder', 'chest', [0.05, SY, 0]],
   ['UpperArm', 'Shoulder', [shoulderX, SY, 0]],
   ['LowerArm', 'UpperArm', [shoulderX + upperArm, SY, 0]],
-  ['Hand', 'LowerArm', [shoulderX + upperArm + lowerArm, SY, 0]],
+  ['Hand', 'LowerArm', [WRIST_X, SY, 0]],
+  ...FINGER_BONES,
   ['UpperLeg', 'hips', [LX, PROPORTIONS.hips - 0.05, 0]],
   ['LowerLeg', 'UpperLeg', [LX, PROPORTIONS.knee, 0]],
   ['Foot', 'LowerLeg', [LX, 0.08, 0]],

@@ -1,5 +1,5 @@
 // Skin weights: which bones move a vertex, and how much.
-import { smooth } from './vec.mjs';
+import { add, dot, smooth, sub } from './vec.mjs';
 
 export const MAX_INFLUENCES = 4;
 
@@ -24,4 +24,18 @@ export function normalizeInfluences(influences) {
   const total = kept.reduce((s, [, w]) => s + w, 0);
   if (!(total > 0)) throw new Error('vertex without bone influence');
   return kept.map(([bone, w]) => [bone, w / total]);
+}
+
+// Where p lies along a path of points: the index of the nearest segment plus the fraction along
+// it, for weighing a tube that follows the path by alongChain.
+export function alongPath(points, p) {
+  let best = { d: Infinity, s: 0 };
+  for (let i = 0; i + 1 < points.length; i++) {
+    const seg = sub(points[i + 1], points[i]);
+    const f = Math.min(1, Math.max(0, dot(sub(p, points[i]), seg) / dot(seg, seg)));
+    const off = sub(p, add(points[i], seg.map((c) => c * f)));
+    const d = dot(off, off);
+    if (d < best.d) best = { d, s: i + f };
+  }
+  return best.s;
 }

@@ -1,6 +1,7 @@
 #include "frames.h"
 #include "stacking.h"
 #include "test_windows.h"
+#include "x11/window_facts.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <random>
 #include <thread>
 
 extern char** environ;
@@ -26,20 +25,37 @@ using testing::x11::WindowOptions;
 class XDesktop : public ::testing::Environment {
 public:
     void SetUp() override {
-        int n = 300 + int(std::random_device{}() % 400);
-        while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
-        const std::string display = ":" + std::to_string(n);
-        xvfb_ = spawn({"Xvfb", display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"});
-        for (int i = 0; i < 100 && !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // Xvfb picks a free display itself and writes its number once it takes connections.
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        xvfb_ = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string number;
+        char ch;
+        while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+        close(fds[0]);
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        const std::string display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
         openbox_ = spawn({"openbox", "--sm-disable"});
-        // Ready once it manages a window mapped after its start.
+        // Ready once it manages a window mapped after its start. A window mapped while it is still
+        // starting may be missed for good, so the probe is made again until one is managed.
         TestDesktop probe;
-        probe.wait_until([&] { return !probe.cardinals(probe.root(), "_NET_SUPPORTING_WM_CHECK", XCB_ATOM_WINDOW).empty(); });
-        const xcb_window_t w = probe.create({0, 0, 100, 100, "probe"});
-        probe.wait_until([&] { return probe.cardinals(probe.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW) ==
-                                      std::vector<uint32_t>{w}; });
+        bool managed = false;
+        for (int attempt = 0; attempt < 20 && !managed; ++attempt) {
+            const xcb_window_t w = probe.create({0, 0, 100, 100, "probe"});
+            for (int i = 0; i < 10 && !managed; ++i) {
+                const auto list = probe.cardinals(probe.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+                managed = std::find(list.begin(), list.end(), w) != list.end();
+                if (!managed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            probe.destroy(w);
+        }
+        ASSERT_TRUE(managed) << "openbox did not start";
     }
     void TearDown() override {
         for (pid_t p : {openbox_, xvfb_}) {
@@ -50,12 +66,12 @@ public:
     }
 
 private:
-    static pid_t spawn(std::vector<std::string> args) {
+    static pid_t spawn(std::vector<std::string> args, const posix_spawn_file_actions_t* actions = nullptr) {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         pid_t pid = 0;
-        return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+        return posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), environ) == 0 ? pid : -1;
     }
     pid_t xvfb_ = -1, openbox_ = -1;
 };
@@ -119,6 +135,23 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({}).size() == 2; }));
 }
 
+TEST(WindowFactsX11, AWindowThatIsGoneIsNoneAndTheOthersAreStillRead) {
+    TestDesktop d;
+    ASSERT_TRUE(d.connected());
+    const auto here = d.create({10, 10, 300, 200, "here"});
+    const auto gone = d.create({20, 20, 300, 200, "gone"});
+    d.destroy(gone);
+    auto& c = platform::xcb_connection();
+    std::lock_guard guard(c.lock);
+    const auto facts = platform::x11::read_facts(c, {gone, here, 0x7fffffff});
+    ASSERT_EQ(facts.size(), 3u);
+    EXPECT_FALSE(facts[0]);
+    ASSERT_TRUE(facts[1]);
+    EXPECT_EQ(facts[1]->net_name, "here");
+    EXPECT_FALSE(facts[2]);
+    EXPECT_TRUE(c.usable());
+}
+
 TEST(ForegroundX11, AFullscreenWindowSaysSoAndGivesNoLedge) {
     TestDesktop d;
     ASSERT_TRUE(d.connected());
@@ -129,10 +162,25 @@ TEST(ForegroundX11, AFullscreenWindowSaysSoAndGivesNoLedge) {
     }));
     d.add_state(film, "_NET_WM_STATE_FULLSCREEN");
     d.activate(film);
+    // The window manager may take a request for the focus before it is ready for one: ask again.
     ASSERT_TRUE(d.wait_until([&] {
         const auto fg = platform::foreground_window();
-        return fg && fg->fullscreen && fg->frame == Rect{0, 0, 1280, 800};
-    }));
+        if (fg && fg->fullscreen && fg->frame == Rect{0, 0, 1280, 800}) return true;
+        d.activate(film);
+        return false;
+    })) << [&] {
+        const auto fg = platform::foreground_window();
+        if (!fg) {
+            const auto active = d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+            return "no foreground; active " + (active.empty() ? std::string("unset") : std::to_string(active[0])) +
+                   ", film " + std::to_string(film) + ", film fullscreen " +
+                   std::to_string(d.has_state(film, "_NET_WM_STATE_FULLSCREEN"));
+        }
+        return "fullscreen " + std::to_string(fg->fullscreen) + " frame " + std::to_string(fg->frame->x) + "," +
+               std::to_string(fg->frame->y) + " " + std::to_string(fg->frame->width) + "x" +
+               std::to_string(fg->frame->height) + " film is active: " +
+               std::to_string(d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) == std::vector<uint32_t>{film});
+    }();
     EXPECT_EQ(platform::foreground_window()->class_name, "LumikinTest");
     for (const Rect& r : platform::enumerate_frames({})) EXPECT_NE(r, (Rect{0, 0, 1280, 800}));
 
@@ -140,7 +188,9 @@ TEST(ForegroundX11, AFullscreenWindowSaysSoAndGivesNoLedge) {
     d.activate(note);
     ASSERT_TRUE(d.wait_until([&] {
         const auto fg = platform::foreground_window();
-        return fg && !fg->fullscreen;
+        if (fg && !fg->fullscreen) return true;
+        d.activate(note);
+        return false;
     }));
 }
 

@@ -211,6 +211,69 @@ TEST_F(WanderTest, ALedgeThatGoesAwayMakesItFallWithinOneRefresh) {
     EXPECT_EQ(rect().y, 640);
 }
 
+// Standing on the top edge (y 500) of a wide window when wandering starts.
+struct OnAWindow : WanderTest {
+    void SetUp() override {
+        WanderTest::SetUp();
+        settings("fenn-1", true, 1, true);
+        t.shell.windows.at("fenn-1").rect = {500, 100, 300, 400};
+        t.shell.frames = {{0, 500, 1600, 400}};
+        start();
+        ASSERT_TRUE(run_until(61s, [&] { return state() != nullptr; }));
+        ASSERT_EQ(state()->support, Support::OnLedge);
+    }
+    // The first tick after the next frame refresh.
+    void refresh() { run_for(520ms); }
+};
+
+TEST_F(OnAWindow, ItRidesAWindowMovedByTenScaledPixelsAndFallsWhenItMovesFurther) {
+    t.shell.frames = {{0, 510, 1600, 400}};
+    refresh();
+    EXPECT_EQ(state()->support, Support::OnLedge);
+    EXPECT_EQ(rect().y, 110);
+    t.shell.frames = {{0, 521, 1600, 400}};
+    refresh();
+    EXPECT_EQ(state()->support, Support::ToFloor);
+}
+
+TEST_F(OnAWindow, AWindowInFrontCoveringItsCentreMakesItFall) {
+    const int32_t centre = rect().x + 150;
+    t.shell.frames = {{centre - 50, 300, 100, 400}, {0, 500, 1600, 400}};
+    refresh();
+    EXPECT_EQ(state()->support, Support::ToFloor);
+}
+
+TEST_F(OnAWindow, TurningWindowsOffWhileOnOneMakesItFall) {
+    settings("fenn-1", true, 1, false);
+    tick();
+    EXPECT_EQ(state()->support, Support::ToFloor);
+    ASSERT_TRUE(run_until(3s, [&] { return state()->support == Support::OnFloor; }));
+    EXPECT_EQ(rect().y, 640);
+}
+
+TEST_F(OnAWindow, StoppedOnAWindowItsPositionIsRememberedOnceAndItKeepsRidingTheWindow) {
+    t.host.touch_activity("fenn-1", false);
+    tick();
+    const Rect stopped = rect();
+    EXPECT_EQ(config_for(t.state, "fenn-1").position, (Position{stopped.x, stopped.y}));
+    t.shell.frames = {{0, 505, 1600, 400}};
+    refresh();
+    EXPECT_EQ(rect().y, stopped.y + 5);
+    EXPECT_EQ(config_for(t.state, "fenn-1").position, (Position{stopped.x, stopped.y}));
+    ASSERT_NE(state(), nullptr);
+}
+
+TEST_F(WanderTest, AfterAStallAStepAdvancesAQuarterSecondAtMost) {
+    settings("fenn-1", true, 1, false);
+    start();
+    ASSERT_TRUE(run_until(70s, [&] { return !events().empty() && events().back()["walking"] == true; }));
+    const int32_t before = rect().x;
+    t.clock_now += 5s;
+    wanderer->tick();
+    EXPECT_LE(std::abs(rect().x - before), 18); // 0.25 s at 70 px a second
+    EXPECT_GE(std::abs(rect().x - before), 17);
+}
+
 TEST_F(WanderTest, TheFrameListIsReadTwiceASecondAndOnlyWhileSomeoneMayUseWindows) {
     settings("fenn-1", true, 1, false);
     start();

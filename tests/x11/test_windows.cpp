@@ -93,7 +93,8 @@ void TestDesktop::activate(xcb_window_t w) { client_message(w, atom("_NET_ACTIVE
 
 void TestDesktop::destroy(xcb_window_t w) {
     xcb_destroy_window(xcb_, w);
-    xcb_flush(xcb_);
+    // A round trip: once answered, the server has carried the destruction out for every client.
+    std::free(xcb_get_input_focus_reply(xcb_, xcb_get_input_focus(xcb_), nullptr));
     std::erase(made_, w);
 }
 

@@ -1,6 +1,7 @@
 #include "character_window.h"
 
 #include "app_scheme.h"
+#include "desktop_session.h"
 #include "dragging/dragging.h"
 #include "page_profile.h"
 
@@ -35,11 +36,7 @@ namespace {
 
 Qt::WindowFlags character_window_flags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint;
-#ifndef Q_OS_WIN
-    // X11 window managers wrap managed windows in frames of their own whose input region is
-    // the whole rectangle, so clicks would no longer pass through the transparent pixels.
-    flags |= Qt::X11BypassWindowManagerHint;
-#endif
+    if (platform::character_windows_bypass_window_manager()) flags |= Qt::X11BypassWindowManagerHint;
     return flags;
 }
 

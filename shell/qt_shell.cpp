@@ -8,6 +8,7 @@
 #include "cursor.h"
 #include "frames.h"
 #include "physical_geometry.h"
+#include "path_text.h"
 #include "stacking.h"
 
 #include <QApplication>
@@ -211,8 +212,12 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
 
 std::optional<std::filesystem::path> QtShell::models_folder() { return models_folder_path(); }
 
-Result<bool> QtShell::autostart_enabled() { return autostart_is_on(); }
-Status QtShell::set_autostart(bool on) { return switch_autostart(on); }
+Result<bool> QtShell::autostart_enabled() { return platform::autostart_is_on(platform::process_environment()); }
+
+Status QtShell::set_autostart(bool on) {
+    const std::filesystem::path program = path_from_text(QCoreApplication::applicationFilePath().toStdString());
+    return platform::switch_autostart(on, program, platform::process_environment());
+}
 
 Status QtShell::create_tray_icon(const std::string& tooltip) {
     return on_main_thread([&]() -> Status {

@@ -49,9 +49,12 @@ CommandAnswer set_ignore_mouse_command(Host& host, const std::string& label, con
 CommandAnswer set_foot_ratio_command(Host& host, const std::string& label, const nlohmann::json& args) {
     const double ratio = args.at("ratio").get<double>();
     if (!std::isfinite(ratio) || ratio < 0 || ratio > FOOT_RATIO_MAX) return CommandAnswer::value(nullptr);
-    const double old = exchange_foot_ratio(host.state, label, ratio);
-    if (old == 0) snap_onto_floor_once(host, label);
-    else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);
+    {
+        std::lock_guard serial(host.state.foot_ratio_reports);
+        const double old = exchange_foot_ratio(host.state, label, ratio);
+        if (old == 0) snap_onto_floor_once(host, label);
+        else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);
+    }
     return CommandAnswer::value(nullptr);
 }
 

@@ -4,10 +4,13 @@
 
 #include <brotli/decode.h>
 
-namespace lumikin {
+#include <map>
+#include <mutex>
 
-std::optional<QByteArray> page_asset(const QString& path) {
-    const QByteArray wanted = path.toUtf8();
+namespace lumikin {
+namespace {
+
+std::optional<QByteArray> decompress(const QByteArray& wanted) {
     for (std::size_t i = 0; i < PAGE_ASSET_COUNT; ++i) {
         const PageAsset& asset = PAGE_ASSETS[i];
         if (wanted != asset.path) continue;
@@ -28,6 +31,21 @@ std::optional<QByteArray> page_asset(const QString& path) {
         return out;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QByteArray> page_asset(const QString& path) {
+    // Every character's page loads the same files: each is decompressed once and then shared
+    // (QByteArray copies share their bytes).
+    static std::mutex lock;
+    static std::map<QByteArray, QByteArray> cache; // only the table's own files, so it stays small
+    const QByteArray wanted = path.toUtf8();
+    std::lock_guard guard(lock);
+    if (const auto it = cache.find(wanted); it != cache.end()) return it->second;
+    std::optional<QByteArray> body = decompress(wanted);
+    if (body) cache.emplace(wanted, *body);
+    return body;
 }
 
 QByteArray mime_type_for(const QString& path) {

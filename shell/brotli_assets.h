@@ -1,5 +1,5 @@
 #pragma once
-// Looks up a page file in the executable's table and decompresses it.
+// Looks up a page file in the executable's table and decompresses it, once per file.
 #include <QByteArray>
 #include <QString>
 #include <optional>

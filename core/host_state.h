@@ -52,6 +52,10 @@ struct HostState {
     Locked<std::vector<GalleryModel>> catalogue;
     Locked<std::optional<std::chrono::steady_clock::time_point>> catalogue_fetched_at;
     Locked<std::set<std::string>> downloading;
+    // A page may report two foot ratios at once (a resize and a view change frame it twice):
+    // each report's exchange of the ratio and the move that keeps the feet are one step. Taken
+    // first; the runtime and settings locks are taken inside it, one at a time.
+    std::mutex foot_ratio_reports;
 };
 
 } // namespace lumikin

@@ -6,7 +6,7 @@ import { createDragMotion } from './drag-motion.js';
 import { createWanderMotion, handleWanderEvent } from './wander-motion.js';
 import { createActionPlayer, showcaseEntry } from './action-player.js';
 import { createCharacter } from './character.js';
-import { startCursorPoll } from './cursor-poll.js';
+import { followCursor } from './cursor-feed.js';
 import { startFrameLoop } from './frame-loop.js';
 import { createIdleState, setCursor } from './idle-life.js';
 import { createModelLoader, failureText } from './model-loader.js';
@@ -83,7 +83,7 @@ window.addEventListener('resize', resize);
 pointer.attach();
 // A file dropped on the character must never make the webview navigate to it.
 for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
-startCursorPoll(fenn, (cursor) => {
+followCursor(fenn, (cursor) => {
   setCursor(idle, cursor);
   pointer.onCursor(cursor);
 });
@@ -95,6 +95,8 @@ fenn.onIdleActions(player.setIdleActions);
 fenn.onView(setView);
 fenn.onWander(onWander);
 fenn.onNotice(onNotice);
+
+let frames = null; // the frame loop's counts, once it runs
 
 // Read-only hooks for the page's browser tests; nothing in the page reads them.
 Object.defineProperty(window, '__lumikinDebug', {
@@ -114,6 +116,9 @@ Object.defineProperty(window, '__lumikinDebug', {
     get renderer() {
       return stage.renderer;
     },
+    get frames() {
+      return frames && { ...frames };
+    },
   }),
 });
 
@@ -123,7 +128,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
+  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
   let path;
   try {
     path = await fenn.getModel();

@@ -93,6 +93,7 @@ export function createBridge(call) {
     onView: subscribe('view'),
     onWander: subscribe('wander'),
     onNotice: subscribe('notice'),
+    onCursor: subscribe('cursor'),
   });
   return { fenn, deliver };
 }

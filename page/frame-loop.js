@@ -1,13 +1,68 @@
-// The frame loop: every animation frame starts from the base pose and adds the layers in order
-// (idle motion or breathing, gaze, blink, then exactly one motion layer), then draws.
+// The frame loop: every step starts from the base pose and adds the layers in order (idle motion
+// or breathing, gaze, blink, then exactly one motion layer), then draws if the picture changed.
+// Steps come every animation frame while something moves, at the rest rate otherwise.
 import * as THREE from 'three';
+import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from './frame-pacing.js';
 import { updateBlink, updateIdle, updateLook } from './idle-life.js';
 
 // A long stall (hidden window, busy machine) advances time-based motion by at most this much.
 const MAX_DT_S = 0.1;
+// The canvas's opacity fade (hover reveal, opacity changes) in the style sheet.
+const FADE_MS = 250;
+
+// The bones of a model, found once: the spring bones and the humanoid both move them.
+const bonesOf = new WeakMap();
+function bones(vrm) {
+  if (!bonesOf.has(vrm)) {
+    const found = [];
+    vrm.scene.traverse((o) => {
+      if (o.isBone) found.push(o);
+    });
+    bonesOf.set(vrm, found);
+  }
+  return bonesOf.get(vrm);
+}
+
+// Everything the drawn picture depends on that changes from frame to frame, as numbers.
+function pictureOf(stage, model) {
+  const { renderer, camera } = stage;
+  const out = [
+    renderer.domElement.width,
+    renderer.domElement.height,
+    renderer.clippingPlanes.length,
+    stage.cutPlane.constant,
+    stage.ambient.intensity,
+    stage.keyLight.intensity,
+    ...camera.position.toArray(),
+    ...camera.quaternion.toArray(),
+    ...camera.projectionMatrix.elements,
+  ];
+  if (!model) return out;
+  const { vrm } = model;
+  const { scene } = vrm;
+  out.push(...scene.position.toArray(), ...scene.quaternion.toArray(), ...scene.scale.toArray());
+  for (const bone of bones(vrm)) out.push(...bone.quaternion.toArray(), ...bone.position.toArray());
+  for (const expression of vrm.expressionManager?.expressions ?? []) out.push(expression.weight);
+  return out;
+}
 
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer }) {
   const timer = new THREE.Timer();
+  const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
+  const canvas = stage.renderer.domElement;
+  let opacity = canvas.style.opacity;
+  let fadingUntil = -Infinity;
+  // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,
+  // the last frame's time and when the model was first drawn (ms since the epoch).
+  const stats = { frames: 0, steps: 0, drawn: 0, at: 0, shownAt: null };
+
+  function moving(now) {
+    if (canvas.style.opacity !== opacity) {
+      opacity = canvas.style.opacity;
+      fadingUntil = now + FADE_MS;
+    }
+    return dragMotion.busy || walkMotion.busy || player.state.action != null || pointer.press != null || now < fadingUntil;
+  }
 
   function moveLayer(ctx, dt) {
     if (dragMotion.busy) dragMotion.update(ctx, dt);
@@ -15,8 +70,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     else player.update(ctx, dt, pointer.press != null);
   }
 
-  function tick(timestamp) {
-    requestAnimationFrame(tick);
+  function step(timestamp) {
     timer.update(timestamp);
     const dt = Math.min(timer.getDelta(), MAX_DT_S);
     const model = character.current;
@@ -31,8 +85,22 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
       vrm.update(dt);
       character.followFace();
     }
+    return model;
+  }
+
+  function tick(timestamp) {
+    requestAnimationFrame(tick);
+    stats.frames++;
+    stats.at = timestamp;
+    if (!pacer.due(timestamp, moving(timestamp))) return;
+    stats.steps++;
+    const model = step(timestamp);
+    if (!pacer.changed(pictureOf(stage, model))) return;
     stage.renderer.render(stage.scene, stage.camera);
+    stats.drawn++;
+    if (model) stats.shownAt ??= performance.timeOrigin + performance.now();
   }
 
   requestAnimationFrame(tick);
+  return stats;
 }

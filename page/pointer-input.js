@@ -80,8 +80,8 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     if (press.dragging) continueDrag(x, y);
   }
 
-  // The cursor poll's answer: while the window lets clicks through it gets no mouse events, so
-  // only the poll can notice the pointer coming over the character.
+  // The host's pushed pointer position: while the window lets clicks through it gets no mouse
+  // events, so only the host can tell that the pointer came over the character.
   function onCursor({ x, y, w, h }) {
     if (press) return;
     const inside = x >= 0 && y >= 0 && x < w && y < h;

@@ -8,9 +8,22 @@ import { VRMAnimationLoaderPlugin } from '@pixiv/three-vrm-animation';
 export const AMBIENT_LIGHT = 0.8;
 export const KEY_LIGHT = 1.9;
 
+// Whether WebGL is drawn by the CPU (llvmpipe, SwiftShader): a throwaway context asks, since
+// multisampling has to be chosen before the renderer's own context exists.
+function softwareRenderer() {
+  const gl = document.createElement('canvas').getContext('webgl2') ?? document.createElement('canvas').getContext('webgl');
+  if (!gl) return true;
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+  gl.getExtension('WEBGL_lose_context')?.loseContext();
+  return /llvmpipe|softpipe|swiftshader|software/i.test(name);
+}
+
 export function createStage() {
+  // On the CPU multisampling costs half of every frame: without it edges are a little rougher.
+  const software = softwareRenderer();
   // The hit test reads the last drawn frame back at any time, so the buffer must be preserved.
-  const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: true, preserveDrawingBuffer: true });
+  const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: !software, preserveDrawingBuffer: true });
   renderer.setPixelRatio(window.devicePixelRatio);
   renderer.setClearColor(0x000000, 0);
   renderer.outputColorSpace = THREE.SRGBColorSpace;
@@ -48,5 +61,5 @@ export function createStage() {
     camera.updateProjectionMatrix();
   }
 
-  return { renderer, camera, scene, ambient, keyLight, lookTarget, cutPlane, loader, applyBrightness, setSize };
+  return { renderer, software, camera, scene, ambient, keyLight, lookTarget, cutPlane, loader, applyBrightness, setSize };
 }

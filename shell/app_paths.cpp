@@ -1,29 +1,15 @@
 #include "app_paths.h"
 
-#include <QDir>
-#include <QString>
+#include "app_folders.h"
 
 namespace lumikin {
 
-std::filesystem::path settings_file_path() {
-#ifdef Q_OS_WIN
-    const QString base = qEnvironmentVariable("APPDATA");
-#else
-    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.config";
-#endif
-    return std::filesystem::path(base.toStdWString()) / APP_IDENTIFIER / "config.json";
-}
+std::filesystem::path settings_folder_path() { return platform::settings_folder(platform::process_environment()); }
+
+std::filesystem::path settings_file_path() { return settings_folder_path() / "config.json"; }
 
 std::optional<std::filesystem::path> models_folder_path() {
-#ifdef Q_OS_WIN
-    const QString base = qEnvironmentVariable("APPDATA");
-#else
-    QString base = qEnvironmentVariable("XDG_DATA_HOME");
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) base = QDir::homePath() + "/.local/share";
-#endif
-    if (base.isEmpty() || !QDir::isAbsolutePath(base)) return std::nullopt;
-    return std::filesystem::path(base.toStdWString()) / APP_IDENTIFIER / "models";
+    return platform::models_folder(platform::process_environment());
 }
 
 } // namespace lumikin

@@ -1,6 +1,7 @@
 #include "character_window.h"
 
 #include "app_scheme.h"
+#include "desktop_session.h"
 #include "dragging/dragging.h"
 #include "page_profile.h"
 
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 
@@ -34,11 +36,7 @@ namespace {
 
 Qt::WindowFlags character_window_flags() {
     Qt::WindowFlags flags = Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool | Qt::NoDropShadowWindowHint;
-#ifndef Q_OS_WIN
-    // X11 window managers wrap managed windows in frames of their own whose input region is
-    // the whole rectangle, so clicks would no longer pass through the transparent pixels.
-    flags |= Qt::X11BypassWindowManagerHint;
-#endif
+    if (platform::character_windows_bypass_window_manager()) flags |= Qt::X11BypassWindowManagerHint;
     return flags;
 }
 
@@ -63,6 +61,8 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     layout->addWidget(view_);
     // All pages share one renderer process: when it goes, every character comes back on its own.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
+    winId(); // a native window now, so it can be placed before it is shown
+    connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }
 
@@ -104,6 +104,17 @@ void CharacterWindow::set_window_flag(Qt::WindowType flag, bool on) {
     const Qt::WindowFlags flags = on ? windowFlags() | flag : windowFlags() & ~flag;
     overrideWindowFlags(flags);
     windowHandle()->setFlags(flags);
+    emit place_changed();
+}
+
+void CharacterWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    emit place_changed();
+}
+
+void CharacterWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit place_changed();
 }
 
 void CharacterWindow::changeEvent(QEvent* event) {

@@ -37,8 +37,13 @@ public:
     bool always_on_top() const;
     void set_always_on_top(bool on);
 
+signals:
+    void place_changed(); // moved, resized, another screen, the on-top flag
+
 protected:
     void changeEvent(QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void set_window_flag(Qt::WindowType flag, bool on);

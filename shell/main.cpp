@@ -4,6 +4,7 @@
 #include "app_scheme.h"
 #include "build_settings.h"
 #include "curl_network.h"
+#include "desktop_session.h"
 #include "main/setup.h"
 #include "page_assets.h"
 #include "qt_shell.h"
@@ -19,7 +20,20 @@
 
 using namespace lumikin;
 
+namespace {
+
+// Every failure to start ends the same way: one line on standard error and a normal exit.
+int cannot_start(const std::string& reason) {
+    std::fprintf(stderr, "앱을 시작할 수 없습니다: %s\n", reason.c_str());
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    // The toolkit aborts the process when it cannot reach a display; ask first.
+    if (auto why = platform::display_unavailable(platform::process_environment())) return cannot_start(*why);
+
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -29,7 +43,7 @@ int main(int argc, char** argv) {
     // The program ends when its last character window is gone; the shell watches for that.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance guard;
+    SingleInstance guard(settings_folder_path());
     if (!guard.claim()) return 0;
 
     // The dialog facility, the autostart facility, the menu-event handler, the window-event
@@ -48,10 +62,7 @@ int main(int argc, char** argv) {
     Host host{state, shell, process, network, tasks, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
     shell.attach(host);
 
-    if (Status setup = run_setup(host, labels); !setup) {
-        std::fprintf(stderr, "앱을 시작할 수 없습니다: %s\n", setup.error().c_str());
-        return 0;
-    }
+    if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
     const int code = QApplication::exec();
     // The background threads and the command pool hold the host for the life of the process,
     // and every change was saved when it was made: end here rather than unwind under them.

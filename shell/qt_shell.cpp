@@ -5,12 +5,13 @@
 #include "main_thread.h"
 #include "menu/character_menu.h"
 #include "menu_popup.h"
+#include "cursor.h"
 #include "frames.h"
 #include "physical_geometry.h"
+#include "path_text.h"
 #include "stacking.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QScreen>
@@ -31,6 +32,10 @@ QtShell::QtShell() {
 void QtShell::attach(Host& host) {
     host_ = &host;
     profile_ = new PageProfile(host, commands_, this);
+    // One native read of the pointer for every page; the reads of the windows do not wait.
+    cursor_timer_.setInterval(CURSOR_PUSH_PERIOD);
+    connect(&cursor_timer_, &QTimer::timeout, this, [this] { cursor_push_.step(*host_); });
+    cursor_timer_.start();
 }
 
 CharacterWindow* QtShell::find(const std::string& label) const {
@@ -40,10 +45,7 @@ CharacterWindow* QtShell::find(const std::string& label) const {
 
 void QtShell::forget(const std::string& label) {
     windows_.erase(label);
-    {
-        std::lock_guard guard(native_lock_);
-        native_ids_.erase(label);
-    }
+    places_.erase(label);
     // The program ends when its last character window is gone, however it went.
     if (windows_.empty()) qApp->quit();
 }
@@ -53,34 +55,16 @@ Status QtShell::create_window(const WindowSpec& spec) {
         const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
-        const WId native = window->winId(); // a native window now, so it can be placed before it is shown
         windows_[spec.label] = window;
-        {
-            std::lock_guard guard(native_lock_);
-            native_ids_[spec.label] = native;
-        }
+        places_.set(spec.label, place_of(*window));
+        connect(window, &CharacterWindow::place_changed, this,
+                [this, window, label = spec.label] { places_.set(label, place_of(*window)); });
         connect(window, &QObject::destroyed, this, [this, label = spec.label] { forget(label); });
         return {};
     });
 }
 
-std::vector<std::string> QtShell::window_labels() {
-    return on_main_thread([&] {
-        std::vector<std::string> labels;
-        for (const auto& [label, window] : windows_)
-            if (window) labels.push_back(label);
-        return labels;
-    });
-}
-
-template <class F>
-auto QtShell::query(const std::string& label, F&& read) -> std::optional<std::invoke_result_t<F, CharacterWindow&>> {
-    return on_main_thread([&]() -> std::optional<std::invoke_result_t<F, CharacterWindow&>> {
-        auto* w = find(label);
-        if (!w) return std::nullopt;
-        return read(*w);
-    });
-}
+std::vector<std::string> QtShell::window_labels() { return places_.labels(); }
 
 template <class F>
 Status QtShell::act(const std::string& label, F&& change) {
@@ -88,27 +72,30 @@ Status QtShell::act(const std::string& label, F&& change) {
         auto* w = find(label);
         if (!w) return NO_WINDOW;
         change(*w);
+        // Read back at once, so a caller that moved the window reads where it went.
+        if (auto* still = find(label)) places_.set(label, place_of(*still));
         return {};
     });
 }
 
 std::optional<Rect> QtShell::window_rect(const std::string& label) {
-    return query(label, [](CharacterWindow& w) { return to_physical(w.frameGeometry(), w.screen()); });
+    const auto place = places_.get(label);
+    return place ? std::optional(place->rect) : std::nullopt;
 }
 
 std::optional<SizeI> QtShell::client_size(const std::string& label) {
-    return query(label, [](CharacterWindow& w) {
-        const Rect r = to_physical(w.geometry(), w.screen());
-        return SizeI{r.width, r.height};
-    });
+    const auto place = places_.get(label);
+    return place ? std::optional(place->client) : std::nullopt;
 }
 
 std::optional<double> QtShell::scale_factor(const std::string& label) {
-    return query(label, [](CharacterWindow& w) { return w.screen()->devicePixelRatio(); });
+    const auto place = places_.get(label);
+    return place ? std::optional(place->scale) : std::nullopt;
 }
 
 std::optional<Rect> QtShell::work_area(const std::string& label) {
-    return query(label, [](CharacterWindow& w) { return to_physical(w.screen()->availableGeometry(), w.screen()); });
+    const auto place = places_.get(label);
+    return place ? std::optional(place->work_area) : std::nullopt;
 }
 
 Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
@@ -135,7 +122,8 @@ Status QtShell::destroy_window(const std::string& label) {
 }
 
 std::optional<bool> QtShell::always_on_top(const std::string& label) {
-    return query(label, [](CharacterWindow& w) { return w.always_on_top(); });
+    const auto place = places_.get(label);
+    return place ? std::optional(place->on_top) : std::nullopt;
 }
 
 Status QtShell::set_always_on_top(const std::string& label, bool on) {
@@ -143,9 +131,8 @@ Status QtShell::set_always_on_top(const std::string& label, bool on) {
 }
 
 std::optional<WId> QtShell::native_id(const std::string& label) {
-    std::lock_guard guard(native_lock_);
-    if (auto it = native_ids_.find(label); it != native_ids_.end()) return it->second;
-    return std::nullopt;
+    const auto place = places_.get(label);
+    return place ? std::optional(place->native) : std::nullopt;
 }
 
 void QtShell::raise_topmost(const std::string& label) {
@@ -173,20 +160,16 @@ std::optional<std::vector<Monitor>> QtShell::monitors() {
 }
 
 std::optional<PointF> QtShell::cursor_position() {
-    return on_main_thread([] {
-        const QPoint pos = QCursor::pos();
-        return std::optional(to_physical(QPointF(pos), QGuiApplication::screenAt(pos)));
-    });
+    const auto at = platform::cursor_position();
+    return at ? std::optional(PointF{at->x, at->y}) : std::nullopt;
 }
 
 std::optional<ForegroundWindow> QtShell::foreground_window() { return platform::foreground_window(); }
 
 std::vector<Rect> QtShell::window_frames() {
     std::vector<std::uintptr_t> own;
-    {
-        std::lock_guard guard(native_lock_);
-        for (const auto& [label, id] : native_ids_) own.push_back(std::uintptr_t(id));
-    }
+    for (const auto& label : places_.labels())
+        if (auto native = native_id(label)) own.push_back(std::uintptr_t(*native));
     return platform::enumerate_frames(own);
 }
 
@@ -229,8 +212,12 @@ void QtShell::show_message(MessageKind kind, const std::string& title, const std
 
 std::optional<std::filesystem::path> QtShell::models_folder() { return models_folder_path(); }
 
-Result<bool> QtShell::autostart_enabled() { return autostart_is_on(); }
-Status QtShell::set_autostart(bool on) { return switch_autostart(on); }
+Result<bool> QtShell::autostart_enabled() { return platform::autostart_is_on(platform::process_environment()); }
+
+Status QtShell::set_autostart(bool on) {
+    const std::filesystem::path program = path_from_text(QCoreApplication::applicationFilePath().toStdString());
+    return platform::switch_autostart(on, program, platform::process_environment());
+}
 
 Status QtShell::create_tray_icon(const std::string& tooltip) {
     return on_main_thread([&]() -> Status {

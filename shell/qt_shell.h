@@ -1,12 +1,16 @@
 #pragma once
-// The core's Shell on Qt: every window operation is carried out on the main thread.
+// The core's Shell on Qt: every window operation is carried out on the main thread; reads of
+// where windows are come from a record the main thread keeps, and never wait for it.
 #include "character_window.h"
 #include "host.h"
+#include "page_interface/cursor_push.h"
 #include "page_profile.h"
+#include "window_places.h"
 
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <map>
 #include <mutex>
@@ -53,9 +57,7 @@ public:
 
 private:
     CharacterWindow* find(const std::string& label) const; // main thread only
-    // Reads from, or changes, the labelled window on the main thread.
-    template <class F>
-    auto query(const std::string& label, F&& read) -> std::optional<std::invoke_result_t<F, CharacterWindow&>>;
+    // Changes the labelled window on the main thread.
     template <class F>
     Status act(const std::string& label, F&& change);
     void forget(const std::string& label);
@@ -65,9 +67,10 @@ private:
     QThreadPool commands_;
     PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
-    // Native handles for the background threads, which must not wait for the main thread.
-    std::mutex native_lock_;
-    std::map<std::string, WId> native_ids_;
+    WindowPlaces places_; // what other threads read of the windows, without waiting
+    CursorPush cursor_push_;
+    QTimer cursor_timer_;
+
     QSystemTrayIcon* tray_ = nullptr;
     std::mutex diagnostics_lock_;
 };

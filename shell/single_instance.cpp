@@ -1,25 +1,17 @@
 #include "single_instance.h"
 
+#include "path_text.h"
+#include "single_instance_name.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QLocalSocket>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 namespace lumikin {
 namespace {
 
-QString guard_name() {
-#ifdef Q_OS_WIN
-    const QString user = qEnvironmentVariable("USERNAME");
-#else
-    const QString user = QString::number(getuid());
-#endif
-    return QStringLiteral("com.lumikin.app-") + user;
-}
+constexpr const char* LOCK_FILE = "lumikin.lock";
 
 bool hand_over(const QString& name) {
     QLocalSocket socket;
@@ -36,13 +28,38 @@ bool hand_over(const QString& name) {
 
 } // namespace
 
+SingleInstance::SingleInstance(std::filesystem::path settings_folder) : folder_(std::move(settings_folder)) {}
+
 bool SingleInstance::claim() {
-    const QString name = guard_name();
+    const QString name = QString::fromStdString(platform::single_instance_name(folder_, platform::process_environment()));
+    const QString folder = QString::fromStdString(text_from_path(folder_));
+    if (QDir().mkpath(folder)) {
+        lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(LOCK_FILE)));
+        // Held for the life of the process: only a lock whose process is gone is stale.
+        lock_->setStaleLockTime(0);
+        if (lock_->tryLock(0)) {
+            // The lock makes this the first instance; without the socket a later start still
+            // ends, it only cannot hand over.
+            listen(name);
+            return true;
+        }
+        if (lock_->error() == QLockFile::LockFailedError) {
+            hand_over(name);
+            return false;
+        }
+    }
+    // No lock file can be kept here (a read-only folder, a file in the folder's place): the
+    // socket alone guards, and saving reports the folder's trouble later.
+    lock_.reset();
     if (hand_over(name)) return false;
-    // No instance answered: a name left by a crashed instance is stale.
+    return listen(name) || !hand_over(name);
+}
+
+bool SingleInstance::listen(const QString& name) {
+    // A name left by an instance that was killed is stale: nothing answered on it.
     QLocalServer::removeServer(name);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(name)) return !hand_over(name);
+    if (!server_.listen(name)) return false;
     connect(&server_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* later = server_.nextPendingConnection()) {
             // What a later start sends is read and dropped: nothing opens, nothing changes.

@@ -1,18 +1,29 @@
 #pragma once
-// One running instance per user: a later start hands over its command line and working
-// folder and ends; the running instance takes no notice of them.
+// One running instance per settings folder: a lock file in that folder decides, and a later
+// start hands over its command line and working folder through a local socket named from the
+// folder, then ends; the running instance takes no notice of what it is handed.
 #include <QLocalServer>
+#include <QLockFile>
 #include <QObject>
+
+#include <filesystem>
+#include <memory>
 
 namespace lumikin {
 
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
-    // True when this process is the first; false when another instance took the hand-over.
+    explicit SingleInstance(std::filesystem::path settings_folder);
+
+    // True when this process is the first on its settings; false when another instance runs.
     bool claim();
 
 private:
+    bool listen(const QString& name);
+
+    const std::filesystem::path folder_;
+    std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
 };
 

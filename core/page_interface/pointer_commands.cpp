@@ -1,5 +1,7 @@
 #include "command_handlers.h"
 
+#include "cursor_push.h"
+
 #include "../dragging/dragging.h"
 #include "../ledges/placement.h"
 #include "../menu/character_menu.h"
@@ -34,10 +36,7 @@ CommandAnswer cursor_command(Host& host, const std::string& label, const nlohman
     if (!client) return CommandAnswer::fail("창 크기를 읽을 수 없습니다");
     const auto s = scale_of(host, label);
     if (!s) return CommandAnswer::fail("창의 배율을 읽을 수 없습니다");
-    return CommandAnswer::value({{"x", (cursor->x - r->x) / *s},
-                                 {"y", (cursor->y - r->y) / *s},
-                                 {"w", client->width / *s},
-                                 {"h", client->height / *s}});
+    return CommandAnswer::value(cursor_in_window(*cursor, {*r, *client, *s}));
 }
 
 CommandAnswer set_ignore_mouse_command(Host& host, const std::string& label, const nlohmann::json& args) {
@@ -50,9 +49,12 @@ CommandAnswer set_ignore_mouse_command(Host& host, const std::string& label, con
 CommandAnswer set_foot_ratio_command(Host& host, const std::string& label, const nlohmann::json& args) {
     const double ratio = args.at("ratio").get<double>();
     if (!std::isfinite(ratio) || ratio < 0 || ratio > FOOT_RATIO_MAX) return CommandAnswer::value(nullptr);
-    const double old = exchange_foot_ratio(host.state, label, ratio);
-    if (old == 0) snap_onto_floor_once(host, label);
-    else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);
+    {
+        std::lock_guard serial(host.state.foot_ratio_reports);
+        const double old = exchange_foot_ratio(host.state, label, ratio);
+        if (old == 0) snap_onto_floor_once(host, label);
+        else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);
+    }
     return CommandAnswer::value(nullptr);
 }
 

@@ -42,7 +42,8 @@ export function builtinModel() {
 export async function openPage(browser, { files = {}, viewport = { width: 300, height: 400 }, setup, touch = false, scale = 1 } = {}) {
   const map = new Map(Object.entries({ [BUILTIN]: builtinModel(), ...files }));
   const host = await startFakeHost(map);
-  // What the host answers to the cursor poll: outside the window until a test moves it.
+  // Where the pointer is, pushed to the page every 30 ms as the host does: outside the window
+  // until a test moves it.
   const cursor = { x: -10, y: -10, w: viewport.width, h: viewport.height };
   host.handle('cursor', () => json(cursor));
   setup?.(host);
@@ -51,11 +52,32 @@ export async function openPage(browser, { files = {}, viewport = { width: 300, h
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
   await page.goto(host.url);
+  // `issued` numbers the pushes, one at a time; `reached` is the last one the page has handled.
+  const pushes = { issued: 0, reached: 0, stopped: false };
+  (async () => {
+    while (!pushes.stopped) {
+      const n = ++pushes.issued;
+      try {
+        await page.evaluate((c) => window.__lumikinEvent('cursor', c), { ...cursor });
+        pushes.reached = n;
+      } catch {
+        // The page is gone or not ready yet.
+      }
+      await new Promise((r) => setTimeout(r, 30));
+    }
+  })();
   const close = async () => {
+    pushes.stopped = true;
     await context.close();
     await host.close();
   };
-  return { host, page, errors, cursor, close };
+  return { host, page, errors, cursor, pushes, close };
+}
+
+// Waits until `count` pushes made from now on (with the cursor as it is now) reached the page.
+export async function cursorPushes(session, count) {
+  const target = session.pushes.issued + count;
+  await until(() => session.pushes.reached >= target, { what: `${count} cursor pushes` });
 }
 
 // Polls until `probe()` is truthy; fails after `timeout` ms.

@@ -54,7 +54,8 @@ describe('start-up', () => {
   test('a refused register_actions leaves the window empty and asks for no model', async () => {
     const setup = (host) => host.handle('register_actions', () => ({ tag: 'E', body: Buffer.from('잘못된 목록') }));
     await withPage({ setup }, async ({ host, page }) => {
-      await until(() => host.callsOf('cursor').length >= 3, { what: 'cursor polls' });
+      await until(() => host.callsOf('register_actions').length === 1, { what: 'register_actions' });
+      await page.waitForTimeout(300);
       assert.equal(host.callsOf('get_model').length, 0);
       assert.equal(await opaqueArea(page), null);
     });

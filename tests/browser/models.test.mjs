@@ -3,7 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { failure, json } from './fake-host.mjs';
 import { armVrma, blockVrm } from './fixtures.mjs';
-import { event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
+import { debugState, event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -70,6 +70,20 @@ describe('an idle motion over the rest pose', () => {
     // One arm raised by the motion, the other down: narrower than a T-pose, wider than at rest.
     assert.ok(withIdle.width < atRest * 1.45, `width ${withIdle.width}, at rest ${atRest}`);
   });
+});
+
+describe('start-up', () => {
+  for (const on of [true, false]) {
+    test(`the host's idle-actions flag (${on}) reaches the scheduler, which waits 5 to 10 s`, async () => {
+      await withModel({ '/m/model.vrm': blockVrm() }, async (session) => {
+        await framed(session);
+        const state = await debugState(session.page);
+        assert.equal(state.idleActions, on);
+        assert.equal(state.action, null);
+        assert.ok(state.nextActionIn > 4 && state.nextActionIn <= 10, `next action in ${state.nextActionIn} s`);
+      }, (host) => host.handle('register_actions', () => json({ opacity: 1, hoverReveal: true, mode: 'full', idleActions: on })));
+    });
+  }
 });
 
 describe('failures the user can read', () => {

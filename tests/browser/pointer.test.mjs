@@ -1,7 +1,7 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { debugState, drawnArea, event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -49,7 +49,7 @@ describe('mouse', () => {
   }
 
   // How a drag can end without a left-button release the page sees. `end` answers the
-  // click-through state read in the same turn, before a cursor poll can decide again.
+  // click-through state read in the same turn, before a cursor push can decide again.
   const dispatch = (page, kind, type, init = {}) =>
     page.evaluate(([k, ty, i]) => {
       window.dispatchEvent(new window[k](ty, i));
@@ -111,16 +111,12 @@ describe('touch', () => {
 
 describe('click-through', () => {
   const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
-  const polls = async (host, count) => {
-    const from = host.callsOf('cursor').length;
-    await until(() => host.callsOf('cursor').length >= from + count, { what: `${count} cursor polls` });
-  };
-
-  test('the cursor poll keeps a transparent pixel click-through', async () => {
-    await withCharacter({}, async ({ host, cursor }) => {
-      Object.assign(cursor, { x: 3, y: 3 });
-      await polls(host, 5);
-      assert.deepEqual(ignoreCalls(host), []);
+  test('the pushed pointer over a transparent pixel keeps it click-through', async () => {
+    await withCharacter({}, async (session) => {
+      Object.assign(session.cursor, { x: 3, y: 3 });
+      await cursorPushes(session, 5);
+      await settle(session.page);
+      assert.deepEqual(ignoreCalls(session.host), []);
     });
   });
 
@@ -133,14 +129,17 @@ describe('click-through', () => {
     { opacity: 1, scale: 2, spot: 'low' },
   ];
   for (const { opacity, scale, spot } of overCharacter) {
-    test(`at opacity ${opacity} and pixel ratio ${scale} the poll over the character (${spot}) switches click-through off exactly once`, async () => {
-      await withCharacter({ scale }, async ({ host, page, cursor, area }) => {
+    test(`at opacity ${opacity} and pixel ratio ${scale} the pointer pushed over the character (${spot}) switches click-through off exactly once`, async () => {
+      await withCharacter({ scale }, async (session) => {
+        const { host, page, cursor, area } = session;
         await event(page, 'view', { opacity, hoverReveal: false, mode: 'full' });
         Object.assign(cursor, area[spot]);
-        await polls(host, 8);
+        await cursorPushes(session, 8);
+        await settle(page);
         assert.deepEqual(ignoreCalls(host), [false]);
         Object.assign(cursor, { x: 3, y: 3 });
-        await polls(host, 3);
+        await cursorPushes(session, 3);
+        await settle(page);
         assert.deepEqual(ignoreCalls(host), [false, true]);
         assert.equal(await page.evaluate(() => document.querySelector('canvas').style.opacity), String(opacity));
       });

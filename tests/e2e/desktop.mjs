@@ -185,9 +185,11 @@ export function makeHome() {
   };
 }
 
-// `program` is build/lumikin unless a test runs another build of it (see tests/net/https-server.mjs).
-export function startProgram(desktop, home, args = [], { program = PROGRAM } = {}) {
-  const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1' };
+// `program` is build/lumikin unless a test runs another build of it (see tests/net/https-server.mjs);
+// `env` sets more variables, or takes them away where a value is undefined.
+export function startProgram(desktop, home, args = [], { program = PROGRAM, env: changes = {} } = {}) {
+  const env = { ...desktop.env, ...privateDirs(home.home), LUMIKIN_PAGE_CONSOLE: '1', ...changes };
+  for (const [name, value] of Object.entries(changes)) if (value === undefined) delete env[name];
   const child = spawn(program, args, { env, stdio: ['ignore', 'ignore', 'pipe'] });
   const kill = () => child.kill('SIGTERM');
   process.once('exit', kill);

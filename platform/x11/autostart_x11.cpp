@@ -1,0 +1,49 @@
+#include "autostart.h"
+
+#include "path_text.h"
+#include "settings/durable_file.h"
+#include "xdg_folders.h"
+
+#include <system_error>
+
+namespace lumikin::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path entry_path(const Environment& env) { return xdg_folder(env, "XDG_CONFIG_HOME", ".config") / "autostart" / "lumikin.desktop"; }
+
+// Exec takes the path quoted, with the characters the desktop-entry format reserves escaped.
+std::string exec_value(const fs::path& program) {
+    std::string quoted = "\"";
+    for (char c : text_from_path(program)) {
+        if (c == '\\' || c == '"' || c == '`' || c == '$') quoted += '\\';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+} // namespace
+
+Result<bool> autostart_is_on(const Environment& env) {
+    std::error_code ec;
+    const bool exists = fs::exists(entry_path(env), ec);
+    if (ec) return Result<bool>::failure(ec.message());
+    return exists;
+}
+
+Status switch_autostart(bool on, const fs::path& program, const Environment& env) {
+    const fs::path path = entry_path(env);
+    std::error_code ec;
+    if (!on) {
+        fs::remove(path, ec);
+        if (ec) return Status::failure(ec.message());
+        return {};
+    }
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) return Status::failure("자동 실행 폴더를 만들 수 없습니다: " + ec.message());
+    return replace_file_durably(path, "[Desktop Entry]\nType=Application\nName=Lumikin\nExec=" + exec_value(program) +
+                                          "\nX-GNOME-Autostart-enabled=true\n");
+}
+
+} // namespace lumikin::platform

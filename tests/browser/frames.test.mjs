@@ -1,0 +1,70 @@
+// How often the page draws: at the rest rate when idle, every animation frame while an action
+// runs, and not at all while nothing would change. Counts come from the page's own frame loop.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(() => browser.close());
+
+const frames = (page) => page.evaluate(() => window.__lumikinDebug.frames);
+// The frame loop's counts over `ms` of the page's own animation-frame clock.
+async function countOver(page, ms) {
+  const from = await until(() => frames(page), { what: 'the frame loop' });
+  await page.waitForTimeout(ms);
+  const to = await frames(page);
+  return { frames: to.frames - from.frames, steps: to.steps - from.steps, drawn: to.drawn - from.drawn, ms: to.at - from.at };
+}
+
+async function withModel(body) {
+  const session = await openPage(browser);
+  try {
+    await until(() => footRatios(session.host).length > 0, { what: 'the model' });
+    await body(session);
+    assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
+}
+
+test('the page knows it draws on the CPU here and draws without multisampling', async () => {
+  await withModel(async ({ page }) => {
+    assert.equal(await page.evaluate(() => window.__lumikinDebug.renderer.getContext().getContextAttributes().antialias), false);
+  });
+});
+
+test('an idle character is drawn at most 12 times a second, breathing keeps it drawn', async () => {
+  await withModel(async ({ page }) => {
+    const idle = await countOver(page, 1500);
+    assert.ok(idle.steps <= Math.floor((idle.ms / 1000) * 12) + 2, JSON.stringify(idle));
+    assert.ok(idle.drawn <= idle.steps, JSON.stringify(idle));
+    assert.ok(idle.drawn >= 1, JSON.stringify(idle));
+  });
+});
+
+test('a running action is drawn on every animation frame', async () => {
+  await withModel(async ({ page }) => {
+    await event(page, 'play-action', 'wave');
+    const acting = await countOver(page, 800);
+    assert.equal((await page.evaluate(() => window.__lumikinDebug.state.action?.key)), 'wave', 'still waving');
+    assert.equal(acting.steps, acting.frames, JSON.stringify(acting));
+    assert.ok(acting.drawn >= acting.frames - 1, JSON.stringify(acting));
+  });
+});
+
+test('without a model nothing changes, so nothing is drawn after the first frame', async () => {
+  const session = await openPage(browser, {
+    setup: (host) => host.handle('get_model', () => ({ tag: 'J', body: Buffer.from('"/none.vrm"') })),
+  });
+  try {
+    await until(() => session.page.textContent('#msg').then((t) => t.startsWith('불러오기 실패')), { what: 'the failure' });
+    const still = await countOver(session.page, 1000);
+    assert.equal(still.drawn, 0, JSON.stringify(still));
+    assert.ok(still.steps >= 5, JSON.stringify(still));
+  } finally {
+    await session.close();
+  }
+});

@@ -1,0 +1,44 @@
+// The page's frame pacing: every frame while something moves, the rest rate otherwise, and no
+// drawing when nothing would change.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from '../../page/frame-pacing.js';
+
+// Animation frames of a 60 Hz display over one second, with up to 1 ms of jitter.
+const frames60 = Array.from({ length: 60 }, (_, i) => i * (1000 / 60) + ((i * 7) % 3) * 0.5);
+
+const cases = [
+  { name: 'at rest on a software renderer', fps: REST_FPS_SOFTWARE, moving: () => false, steps: 12 },
+  { name: 'at rest on a GPU', fps: REST_FPS_GPU, moving: () => false, steps: 30 },
+  { name: 'moving', fps: REST_FPS_SOFTWARE, moving: () => true, steps: 60 },
+  { name: 'moving for the first half second, then at rest', fps: REST_FPS_SOFTWARE, moving: (t) => t < 500, steps: 30 + 6 },
+];
+for (const { name, fps, moving, steps } of cases) {
+  test(`${name}: ${steps} steps in a second of 60 frames`, () => {
+    const pacer = createFramePacer(fps);
+    const taken = frames60.filter((t) => pacer.due(t, moving(t))).length;
+    assert.ok(Math.abs(taken - steps) <= 1, `${taken} steps`);
+  });
+}
+
+test('after a stall the rest rate counts again from the next frame, without a burst', () => {
+  const pacer = createFramePacer(REST_FPS_SOFTWARE);
+  assert.equal(pacer.due(0, false), true);
+  assert.equal(pacer.due(2000, false), true);
+  assert.equal(pacer.due(2017, false), false);
+  assert.equal(pacer.due(2034, false), false);
+  assert.equal(pacer.due(2084, false), true);
+});
+
+test('a step is drawn only when its picture differs from the last drawn one', () => {
+  const pacer = createFramePacer(REST_FPS_SOFTWARE);
+  const steps = [
+    [[0, 1, 2], true],
+    [[0, 1, 2], false],
+    [[0, 1, 2.0001], true],
+    [[0, 1, 2.0001, 5], true],
+    [[0, 1, 2.0001, 5], false],
+    [[0, 1, 2], true],
+  ];
+  for (const [signature, drawn] of steps) assert.equal(pacer.changed(signature), drawn, JSON.stringify(signature));
+});

@@ -1,0 +1,124 @@
+// Benchmark, not a test: the real program against a bare Qt WebEngine viewer of the same model in
+// the same engine, one after the other on one Xvfb desktop, with 1, 3 and 10 characters at rest.
+// Memory is summed over every process; CPU is measured over the same span for both.
+//   node tools/bench/compare.mjs [seconds]
+// The viewer (tools/bench/bare-viewer) is built on demand; it draws at 12 frames a second without
+// multisampling, in one profile with --process-per-site: what a well-behaved viewer of this
+// model on a software renderer does. The program's characters have idle actions off, so that
+// both stand at rest.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+import { CLOCK_TICKS, threadTicks, usage } from './process-usage.mjs';
+import { makeHome, PROGRAM, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
+import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
+
+const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const SECONDS = Number(process.argv[2] ?? 30);
+const COUNTS = [1, 3, 10];
+const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
+const MiB = 2 ** 20;
+
+function buildViewer() {
+  execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });
+  execFileSync('cmake', ['--build', VIEWER_BUILD], { stdio: 'inherit' });
+}
+
+const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
+
+function startLumikin(desktop, n) {
+  const home = makeHome();
+  const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions: false }]));
+  mkdirSync(path.dirname(home.configFile), { recursive: true });
+  writeFileSync(home.configFile, JSON.stringify({ fenns }));
+  const run = startProgram(desktop, home);
+  return { pid: run.child.pid, stats: () => window.__lumikinDebug.frames,
+           stop: async () => { await run.stop(); home.remove(); } };
+}
+
+function startViewer(desktop, n) {
+  const home = makeHome();
+  // The same switches the program gives itself here.
+  const flags = ['--process-per-site', '--ignore-gpu-blocklist', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])];
+  const env = { ...desktop.env, HOME: home.home, TMPDIR: home.home, QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
+  const child = spawn(path.join(VIEWER_BUILD, 'bare_viewer'), ['--root', path.join(ROOT, 'build/page-root'),
+    '--model', path.join(ROOT, 'build/nimbi.vrm'), '--windows', String(n), '--fps', '12', '--antialias', '0'], { env, stdio: 'ignore' });
+  const exit = new Promise((resolve) => child.on('exit', resolve));
+  return { pid: child.pid, stats: () => window.__frames,
+           stop: async () => { child.kill('SIGTERM'); await exit; home.remove(); } };
+}
+
+// The n pages of whichever program listens on the port.
+const pagesOn = (port, n) => waitFor(async () => {
+  try {
+    const pages = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).filter((t) => t.type === 'page');
+    return pages.length === n && pages;
+  } catch {
+    return false;
+  }
+}, { what: `${n} pages`, timeout: 60000 });
+
+async function measure(desktop, start, n) {
+  const port = await debuggingPort();
+  desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
+  const started = Date.now();
+  const program = start(desktop, n);
+  try {
+    const pages = await Promise.all((await pagesOn(port, n)).map(connect));
+    const stats = () => Promise.all(pages.map((page) => page.evaluate(`async () => (${program.stats})()`).catch(() => null)));
+    const shown = await waitFor(async () => { const all = await stats(); return all.every((s) => s?.shownAt) && all; },
+                                { what: 'every window drawn', timeout: 120000, interval: 200 });
+    const firstFrameS = (Math.max(...shown.map((s) => s.shownAt)) - started) / 1000;
+    await sleep(3000);
+    const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
+    await sleep(SECONDS * 1000);
+    const [u1, t1, f1] = [usage(program.pid), threadTicks(program.pid), await stats()];
+    for (const page of pages) page.close();
+    const percent = (ticks) => (ticks / CLOCK_TICKS / SECONDS) * 100;
+    const fps = f1.map((s, i) => (s.drawn - f0[i].drawn) / ((s.at - f0[i].at) / 1000));
+    return { processes: u1.processes, rss: u1.rssBytes / MiB, pss: u1.pssBytes / MiB, cpu: percent(u1.cpuTicks - u0.cpuTicks),
+             outside: percent(t1.other - t0.other), fps: fps.reduce((a, b) => a + b, 0) / fps.length, firstFrameS };
+  } finally {
+    await program.stop();
+    delete desktop.env.QTWEBENGINE_REMOTE_DEBUGGING;
+  }
+}
+
+const COLUMNS = [
+  ['processes', (r) => r.processes.toFixed(0)],
+  ['RSS MiB', (r) => r.rss.toFixed(0)],
+  ['PSS MiB', (r) => r.pss.toFixed(0)],
+  ['CPU %', (r) => r.cpu.toFixed(0)],
+  ['CPU outside drawing %', (r) => r.outside.toFixed(0)],
+  ['frames/s per window', (r) => r.fps.toFixed(1)],
+  ['start to first frame s', (r) => r.firstFrameS.toFixed(2)],
+];
+const KEYS = ['processes', 'rss', 'pss', 'cpu', 'outside', 'fps', 'firstFrameS'];
+
+buildViewer();
+const desktop = await startDesktop();
+const rows = [];
+try {
+  for (const n of COUNTS) {
+    const lumikin = await measure(desktop, startLumikin, n);
+    const viewer = await measure(desktop, startViewer, n);
+    const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
+    rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
+  }
+} finally {
+  desktop.stop();
+}
+const [cpuModel] = os.cpus();
+console.log(`${os.cpus().length} × ${cpuModel.model}, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} at the end, ` +
+            `${SECONDS} s per run, ${path.basename(PROGRAM)} at ${execFileSync('git', ['-C', ROOT, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}`);
+console.log(`| | ${COLUMNS.map(([name]) => name).join(' | ')} |`);
+console.log(`|---|${COLUMNS.map(() => '---').join('|')}|`);
+for (const [name, r] of rows) {
+  const cells = name.startsWith('ratio')
+    ? KEYS.map((k) => `${r[k].toFixed(2)} ×`)
+    : COLUMNS.map(([, format]) => format(r));
+  console.log(`| ${name} | ${cells.join(' | ')} |`);
+}

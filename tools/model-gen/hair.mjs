@@ -4,7 +4,7 @@ import { HEAD, onNeck } from './head.mjs';
 import { ellipsoid, tube } from './shapes.mjs';
 import { AHOGE_DESIGN as AHOGE } from './skeleton.mjs';
 import { alongChain, alongPath, rigid } from './skinning.mjs';
-import { add, dot, lerp, mirrorX, normalize, smooth, sub } from './vec.mjs';
+import { add, lerp, mirrorX, normalize, smooth } from './vec.mjs';
 
 const HAIR_THICKNESS = 0.03;
 // Where the hair tucks inside the head (the face), as a fraction of the head radii.

@@ -2,8 +2,11 @@
 // Bones are listed parents first; names of humanoid bones are their VRM humanoid names.
 import { add, mirrorX, scale, sub } from './vec.mjs';
 
-// Heights and lengths in metres.
-export const PROPORTIONS = {
+// Heights and lengths in metres, about three and a half heads tall. The actions bring the hands
+// together in front of the chest with the forearms turned inwards, and raise them past the head:
+// shoulders set wide (under puff sleeves), long upper arms and short forearms keep every hand
+// and forearm out of the head and one forearm off the other.
+const PROPORTIONS = {
   hips: 0.59,
   spine: 0.67,
   chest: 0.79,

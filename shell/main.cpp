@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
     if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
     const int code = QApplication::exec();
+    guard.release();
     // The background threads and the command pool hold the host for the life of the process,
     // and every change was saved when it was made: end here rather than unwind under them.
     std::fflush(nullptr);

@@ -30,8 +30,7 @@ Status fetch_and_store(Host& host, const GalleryModel& model, const std::string&
     if (ec) return Status::failure(ec.message());
     fs::path temporary = path;
     temporary.replace_extension(".vrm.part");
-    return replace_file_durably(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                                temporary);
+    return replace_file_durably(path, as_chars(bytes), temporary);
 }
 
 } // namespace

@@ -36,8 +36,7 @@ void fetch_catalogue(Host& host) {
     const std::string url = gallery_base_url(host.updater_endpoint) + "models.json";
     const Result<Bytes> body = host.network.fetch_limited(url, CATALOGUE_TIMEOUT, CATALOGUE_LIMIT);
     Result<std::vector<GalleryModel>> parsed =
-        body ? parse_catalogue(std::string_view(reinterpret_cast<const char*>(body.value().data()), body.value().size()))
-             : Result<std::vector<GalleryModel>>::failure(body.error());
+        body ? parse_catalogue(as_chars(body.value())) : Result<std::vector<GalleryModel>>::failure(body.error());
     if (parsed) {
         std::lock_guard guard(host.state.catalogue.lock);
         host.state.catalogue.value = std::move(parsed.value());

@@ -5,11 +5,16 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lumikin {
 
 using Bytes = std::vector<unsigned char>;
+
+inline std::string_view as_chars(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 // What every fetch that ran into its byte limit answers.
 inline constexpr const char* TOO_LARGE_TEXT = "파일이 너무 큽니다";

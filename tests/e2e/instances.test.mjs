@@ -18,6 +18,14 @@ const openWindows = (count) => waitFor(() => {
   return ids.length === count && ids;
 }, { what: `${count} character windows`, timeout: READY_TIMEOUT });
 
+// The menu opens only on the character's own pixels: wait until it is drawn.
+async function untilDrawn(home, id) {
+  await settledGeometry(desktop.env, id);
+  const shot = path.join(home.home, 'shot.png');
+  await waitFor(() => characterBox(screenshot(desktop.env, shot), geometry(desktop.env, id)),
+                { what: 'the character drawn', timeout: 60000 });
+}
+
 async function withHome(body) {
   const home = makeHome();
   const runs = [];
@@ -66,6 +74,20 @@ test('the lock of a killed instance does not stop the next start', async () => {
   });
 });
 
+test('quitting from the menu gives the lock back', async () => {
+  await withHome(async ({ home, start }) => {
+    const run = start();
+    const [id] = await openWindows(1);
+    await untilDrawn(home, id);
+    const lock = path.join(path.dirname(home.configFile), 'lumikin.lock');
+    assert.ok(existsSync(lock), 'the running instance holds its lock');
+    await openMenuOn(desktop.env, id);
+    chooseWithKeys(desktop.env, ['Up', 'Return']); // 종료, the last item
+    assert.deepEqual(await run.exit, { code: 0, signal: null });
+    assert.equal(existsSync(lock), false);
+  });
+});
+
 test('a config.json linked from elsewhere stays a link and the file it names takes the change', async () => {
   await withHome(async ({ home, start }) => {
     const dotfiles = path.join(home.home, 'dotfiles');
@@ -77,11 +99,7 @@ test('a config.json linked from elsewhere stays a link and the file it names tak
     symlinkSync(real, home.configFile);
     start();
     const [id] = await openWindows(1);
-    await settledGeometry(desktop.env, id);
-    // The menu opens only on the character's own pixels: wait until it is drawn.
-    const shot = path.join(home.home, 'shot.png');
-    await waitFor(() => characterBox(screenshot(desktop.env, shot), geometry(desktop.env, id)),
-                  { what: 'the character drawn', timeout: 60000 });
+    await untilDrawn(home, id);
     await openMenuOn(desktop.env, id);
     chooseWithKeys(desktop.env, ['Down', 'Return']); // the first item: add a character
     await openWindows(2);

@@ -81,10 +81,11 @@ TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTi
     EXPECT_EQ(t.state.catalogue.value[1].id, "exact");
 }
 
+// An unannounced body of exactly the limit is taken by fetch_limited (its own test); one
+// 200 MiB file on disk is enough here.
 TEST_F(GalleryOverHttps, ModelsUpToTwoHundredMebibytesAreTakenAnnouncedOrNot) {
     struct Case { std::string id; bool ok; };
-    for (const Case& c : {Case{"exact", true}, Case{"over", false}, Case{"exact-chunked", true},
-                          Case{"over-chunked", false}}) {
+    for (const Case& c : {Case{"exact", true}, Case{"over", false}, Case{"over-chunked", false}}) {
         SCOPED_TRACE(c.id);
         download(c.id);
         if (c.ok) {

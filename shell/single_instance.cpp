@@ -28,7 +28,15 @@ bool hand_over(const QString& name) {
 
 } // namespace
 
-SingleInstance::SingleInstance(std::filesystem::path settings_folder) : folder_(std::move(settings_folder)) {}
+SingleInstance::SingleInstance(std::filesystem::path settings_folder) : folder_(std::move(settings_folder)) {
+    connect(&server_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* later = server_.nextPendingConnection()) {
+            // What a later start sends is read and dropped: nothing opens, nothing changes.
+            connect(later, &QLocalSocket::readyRead, later, [later] { later->readAll(); });
+            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
+        }
+    });
+}
 
 bool SingleInstance::claim() {
     const QString name = QString::fromStdString(platform::single_instance_name(folder_, platform::process_environment()));
@@ -59,15 +67,7 @@ bool SingleInstance::listen(const QString& name) {
     // A name left by an instance that was killed is stale: nothing answered on it.
     QLocalServer::removeServer(name);
     server_.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_.listen(name)) return false;
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* later = server_.nextPendingConnection()) {
-            // What a later start sends is read and dropped: nothing opens, nothing changes.
-            connect(later, &QLocalSocket::readyRead, later, [later] { later->readAll(); });
-            connect(later, &QLocalSocket::disconnected, later, &QObject::deleteLater);
-        }
-    });
-    return true;
+    return server_.listen(name);
 }
 
 void SingleInstance::release() {

@@ -18,9 +18,8 @@ public:
 
     // True when this process is the first on its settings; false when another instance runs.
     bool claim();
-    // Stops being the instance, so that a program started now becomes it.
-    void release();
-    // Stops answering later starts, so that a program started now becomes the instance.
+    // Stops being the instance, so that a program started now becomes it; also at the end,
+    // which the process's quick exit would otherwise skip.
     void release();
 
 private:
@@ -29,7 +28,6 @@ private:
     const std::filesystem::path folder_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer server_;
-    bool answering_ = false;
 };
 
 } // namespace lumikin

@@ -106,14 +106,15 @@ Status install_package(Host& host, const Bytes& package, const FoundUpdate& upda
     const auto root = package_root(staging / "tree");
     if (!root) return finish(Status::failure(root.error()));
     if (auto added = add_version(*install, root.value(), update.version); !added) return finish(added);
-    finish({});
+    fs::remove_all(staging, error);
+    // Undoing is best effort: a folder left over only takes space, and the user reads why the update failed.
     if (auto switched = point_link_at(*install, update.version); !switched) {
-        remove_version(*install, update.version);
+        (void)remove_version(*install, update.version);
         return switched;
     }
     if (auto started = host.shell.hand_over_to(install->link, {"--replaced-version", install->current}); !started) {
-        point_link_at(*install, install->current);
-        remove_version(*install, update.version);
+        // A link that cannot go back still names the new version, which then must stay.
+        if (point_link_at(*install, install->current)) (void)remove_version(*install, update.version);
         return started;
     }
     return {};

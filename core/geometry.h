@@ -4,7 +4,9 @@
 
 namespace lumikin {
 
-struct PointF { double x = 0, y = 0; };
+struct PointF {
+    double x = 0, y = 0;
+};
 struct Rect {
     int32_t x = 0, y = 0, width = 0, height = 0;
     bool contains(int32_t px, int32_t py) const {
@@ -13,7 +15,10 @@ struct Rect {
     int32_t bottom() const;
     bool operator==(const Rect&) const = default;
 };
-struct SizeI { int32_t width = 0, height = 0; bool operator==(const SizeI&) const = default; };
+struct SizeI {
+    int32_t width = 0, height = 0;
+    bool operator==(const SizeI&) const = default;
+};
 
 struct Monitor {
     Rect area;      // the whole monitor
@@ -25,9 +30,7 @@ int32_t trunc_i32(double v);
 // Halves away from zero, then as trunc_i32.
 int32_t round_i32(double v);
 // Integer window arithmetic is done in 64 bits and clamped back, so far-off values never overflow.
-inline int32_t saturate_i32(int64_t v) {
-    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v);
-}
+inline int32_t saturate_i32(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v); }
 
 inline int32_t Rect::bottom() const { return saturate_i32(int64_t(y) + height); }
 

@@ -16,7 +16,7 @@ struct Host {
     Shell& shell;
     ProcessWide& process;
     Network& network;
-    TaskPool& tasks; // catalogue fetches, downloads and update checks
+    TaskPool& tasks;                                // catalogue fetches, downloads and update checks
     std::span<const unsigned char> builtin_model{}; // the bytes behind "bundled://nimbi.vrm"
     // The update manifest URL; the gallery lives in its folder. Compiled in; tests give their own.
     std::string updater_endpoint = build::UPDATER_ENDPOINT;

@@ -35,8 +35,7 @@ struct Locked {
 };
 
 struct HostState {
-    explicit HostState(std::filesystem::path path, Settings loaded)
-        : settings_path(std::move(path)) {
+    explicit HostState(std::filesystem::path path, Settings loaded) : settings_path(std::move(path)) {
         settings.value = std::move(loaded);
         read_allow_list.value.insert(BUILTIN_MODEL);
     }

@@ -6,8 +6,8 @@
 namespace lumikin {
 
 struct ScreenScale {
-    PointF origin;     // the screen's top-left, the same in both units
-    double ratio = 1;  // physical pixels per logical pixel
+    PointF origin;    // the screen's top-left, the same in both units
+    double ratio = 1; // physical pixels per logical pixel
 };
 
 PointF to_physical(PointF logical, ScreenScale screen);

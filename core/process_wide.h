@@ -17,7 +17,10 @@ using Instant = Clock::time_point;
 
 class ActivityRecord {
 public:
-    struct Entry { Instant last_touch; bool pointer_over = false; };
+    struct Entry {
+        Instant last_touch;
+        bool pointer_over = false;
+    };
 
     void touch(const std::string& label, bool pointer_over, Instant now);
     std::optional<Entry> entry(const std::string& label) const;
@@ -40,7 +43,9 @@ struct ProcessWide {
     Instant program_start{};
     std::atomic<int> open_menu_count{0};
 
-    void take_program_start() { std::call_once(start_taken, [this] { program_start = now(); }); }
+    void take_program_start() {
+        std::call_once(start_taken, [this] { program_start = now(); });
+    }
 };
 
 } // namespace lumikin

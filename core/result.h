@@ -11,7 +11,11 @@ namespace lumikin {
 class [[nodiscard]] Status {
 public:
     Status() = default;
-    static Status failure(std::string text) { Status s; s.error_ = std::move(text); return s; }
+    static Status failure(std::string text) {
+        Status s;
+        s.error_ = std::move(text);
+        return s;
+    }
     bool ok() const { return !error_.has_value(); }
     explicit operator bool() const { return ok(); }
     const std::string& error() const { return *error_; }
@@ -33,7 +37,9 @@ public:
     const std::string& error() const { return std::get<1>(state_).text; }
 
 private:
-    struct Error { std::string text; };
+    struct Error {
+        std::string text;
+    };
     explicit Result(Error e) : state_(std::move(e)) {}
     std::variant<T, Error> state_;
 };

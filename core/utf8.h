@@ -7,7 +7,9 @@
 namespace lumikin {
 
 // The byte length of the sequence that starts with `lead`.
-inline size_t utf8_sequence_length(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+inline size_t utf8_sequence_length(unsigned char lead) {
+    return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+}
 
 // Calls `visit(scalar, bytes)` for each value, in order, until it answers false.
 template <class F>

@@ -19,8 +19,6 @@ QUrl app_url(const QString& path) {
     return url;
 }
 
-bool is_app_origin(const QUrl& url) {
-    return url.scheme() == QLatin1String(APP_SCHEME) && url.host() == APP_HOST;
-}
+bool is_app_origin(const QUrl& url) { return url.scheme() == QLatin1String(APP_SCHEME) && url.host() == APP_HOST; }
 
 } // namespace lumikin

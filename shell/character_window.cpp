@@ -19,9 +19,7 @@ namespace lumikin {
 
 GuardedPage::GuardedPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
 
-bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) {
-    return is_app_origin(url);
-}
+bool GuardedPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool) { return is_app_origin(url); }
 
 void GuardedPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                            const QString& source) {
@@ -87,8 +85,8 @@ void CharacterWindow::send_event(const std::string& name, const nlohmann::json& 
     const auto text = [](const nlohmann::json& v) {
         return QString::fromStdString(v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     };
-    view_->page()->runJavaScript(QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);")
-                                     .arg(text(name), text(payload)));
+    view_->page()->runJavaScript(
+        QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);").arg(text(name), text(payload)));
 }
 
 void CharacterWindow::set_click_through(bool on) { set_window_flag(Qt::WindowTransparentForInput, on); }

@@ -15,7 +15,8 @@ auto on_main_thread(F&& work) -> std::invoke_result_t<F> {
         QMetaObject::invokeMethod(qApp, std::forward<F>(work), Qt::BlockingQueuedConnection);
     } else {
         R result{};
-        QMetaObject::invokeMethod(qApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { result = work(); }, Qt::BlockingQueuedConnection);
         return result;
     }
 }

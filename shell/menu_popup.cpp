@@ -6,7 +6,9 @@
 namespace lumikin {
 
 QString menu_label_text(const std::string& label) {
-    return QString::fromStdString(label).replace(QLatin1Char('&'), QLatin1String("&&")).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return QString::fromStdString(label)
+        .replace(QLatin1Char('&'), QLatin1String("&&"))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
 namespace {
@@ -15,12 +17,8 @@ void fill(QMenu& target, const Menu& items) {
     for (const MenuItem& item : items) {
         const QString label = menu_label_text(item.label);
         switch (item.kind) {
-        case MenuItem::Kind::Separator:
-            target.addSeparator();
-            break;
-        case MenuItem::Kind::Submenu:
-            fill(*target.addMenu(label), item.children);
-            break;
+        case MenuItem::Kind::Separator: target.addSeparator(); break;
+        case MenuItem::Kind::Submenu: fill(*target.addMenu(label), item.children); break;
         case MenuItem::Kind::Plain:
         case MenuItem::Kind::Check: {
             QAction* action = target.addAction(label);

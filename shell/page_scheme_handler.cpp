@@ -19,7 +19,8 @@ const QString IPC_PREFIX = QStringLiteral("/ipc/");
 QByteArray encode_answer(const CommandAnswer& answer) {
     switch (answer.kind) {
     case CommandAnswer::Kind::Json:
-        return "J" + QByteArray::fromStdString(answer.json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+        return "J" +
+               QByteArray::fromStdString(answer.json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     case CommandAnswer::Kind::Bytes: {
         QByteArray out;
         out.reserve(qsizetype(answer.bytes.size() + 1));
@@ -27,8 +28,7 @@ QByteArray encode_answer(const CommandAnswer& answer) {
         out.append(reinterpret_cast<const char*>(answer.bytes.data()), qsizetype(answer.bytes.size()));
         return out;
     }
-    case CommandAnswer::Kind::Failure:
-        return "E" + QByteArray::fromStdString(answer.failure);
+    case CommandAnswer::Kind::Failure: return "E" + QByteArray::fromStdString(answer.failure);
     }
     return "E";
 }
@@ -90,9 +90,11 @@ void PageSchemeHandler::serve_asset(QWebEngineUrlRequestJob* job, const QString&
 void PageSchemeHandler::run_command(QWebEngineUrlRequestJob* job, const std::string& label, const QString& name) {
     QPointer<QWebEngineUrlRequestJob> pending(job);
     const std::string command = name.toStdString();
-    const std::string arguments = QUrl::fromPercentEncoding(job->requestUrl().query(QUrl::FullyEncoded).toUtf8()).toStdString();
+    const std::string arguments =
+        QUrl::fromPercentEncoding(job->requestUrl().query(QUrl::FullyEncoded).toUtf8()).toStdString();
     commands_.start([&host = host_, label, pending, command, arguments] {
-        QByteArray body = encode_answer(lumikin::run_command(host, label, command, arguments.empty() ? "{}" : arguments));
+        QByteArray body =
+            encode_answer(lumikin::run_command(host, label, command, arguments.empty() ? "{}" : arguments));
         // Jobs live on the main thread; a page that went away meanwhile has dropped its job.
         QMetaObject::invokeMethod(qApp, [pending, body = std::move(body)]() mutable {
             if (pending) reply(pending, "application/octet-stream", std::move(body));

@@ -150,9 +150,12 @@ void QtShell::lower_to_bottom(const std::string& label) {
 
 void QtShell::emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) {
     // Never waits: events come from menu handlers, command threads and background work alike.
-    QMetaObject::invokeMethod(this, [this, label, name, payload] {
-        if (auto* w = find(label)) w->send_event(name, payload);
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this, label, name, payload] {
+            if (auto* w = find(label)) w->send_event(name, payload);
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<std::vector<Monitor>> QtShell::monitors() {
@@ -190,16 +193,19 @@ Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
 void QtShell::open_model_dialog(const std::optional<std::string>& folder,
                                 std::function<void(std::optional<std::string>)> done) {
     const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
-    QMetaObject::invokeMethod(this, [start, done = std::move(done)] {
-        auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        dialog->setFileMode(QFileDialog::ExistingFile);
-        dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));
-        QObject::connect(dialog, &QFileDialog::fileSelected, [done](const QString& file) {
-            if (!file.isEmpty()) done(QDir::toNativeSeparators(file).toStdString());
-        });
-        dialog->show();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [start, done = std::move(done)] {
+            auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            dialog->setFileMode(QFileDialog::ExistingFile);
+            dialog->setNameFilter(QStringLiteral("VRM (*.vrm)"));
+            QObject::connect(dialog, &QFileDialog::fileSelected, [done](const QString& file) {
+                if (!file.isEmpty()) done(QDir::toNativeSeparators(file).toStdString());
+            });
+            dialog->show();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace {
@@ -215,28 +221,35 @@ QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString
 } // namespace
 
 void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
-    QMetaObject::invokeMethod(this, [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
-        auto* box = new_box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text);
-        box->setStandardButtons(QMessageBox::Ok);
-        box->show();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+            auto* box =
+                new_box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text);
+            box->setStandardButtons(QMessageBox::Ok);
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 void QtShell::ask_question(const std::string& title, const std::string& text, const std::string& confirm,
                            const std::string& cancel, std::function<void()> confirmed) {
-    QMetaObject::invokeMethod(this, [title = QString::fromStdString(title), text = QString::fromStdString(text),
-                                     confirm = QString::fromStdString(confirm), cancel = QString::fromStdString(cancel),
-                                     confirmed = std::move(confirmed)] {
-        auto* box = new_box(QMessageBox::Information, title, text);
-        QPushButton* yes = box->addButton(confirm, QMessageBox::AcceptRole);
-        QPushButton* no = box->addButton(cancel, QMessageBox::RejectRole);
-        box->setDefaultButton(yes);
-        box->setEscapeButton(no); // closing the box counts as "later"
-        QObject::connect(box, &QMessageBox::buttonClicked, [yes, confirmed](QAbstractButton* pressed) {
-            if (pressed == yes) confirmed();
-        });
-        box->show();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [title = QString::fromStdString(title), text = QString::fromStdString(text),
+         confirm = QString::fromStdString(confirm), cancel = QString::fromStdString(cancel),
+         confirmed = std::move(confirmed)] {
+            auto* box = new_box(QMessageBox::Information, title, text);
+            QPushButton* yes = box->addButton(confirm, QMessageBox::AcceptRole);
+            QPushButton* no = box->addButton(cancel, QMessageBox::RejectRole);
+            box->setDefaultButton(yes);
+            box->setEscapeButton(no); // closing the box counts as "later"
+            QObject::connect(box, &QMessageBox::buttonClicked, [yes, confirmed](QAbstractButton* pressed) {
+                if (pressed == yes) confirmed();
+            });
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 std::optional<std::filesystem::path> QtShell::models_folder() { return models_folder_path(); }
@@ -245,14 +258,14 @@ Result<bool> QtShell::autostart_enabled() { return platform::autostart_is_on(pla
 
 Status QtShell::set_autostart(bool on) {
     // A per-user install is started through its link, which an update moves to the new version.
-    const std::filesystem::path program = launch_path(path_from_text(QCoreApplication::applicationFilePath().toStdString()));
+    const std::filesystem::path program =
+        launch_path(path_from_text(QCoreApplication::applicationFilePath().toStdString()));
     return platform::switch_autostart(on, program, platform::process_environment());
 }
 
 Status QtShell::create_tray_icon(const std::string& tooltip) {
     return on_main_thread([&]() -> Status {
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
-            diagnostic("알림 영역이 없어 트레이 아이콘 없이 시작합니다");
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) diagnostic("알림 영역이 없어 트레이 아이콘 없이 시작합니다");
         tray_ = new QSystemTrayIcon(QIcon(QStringLiteral(":/lumikin.png")), this);
         tray_->setObjectName(QStringLiteral("tray"));
         tray_->setToolTip(QString::fromStdString(tooltip));
@@ -267,7 +280,8 @@ Status QtShell::create_tray_icon(const std::string& tooltip) {
 std::string QtShell::version() { return app_version(); }
 
 void QtShell::exit_app(int code) {
-    QMetaObject::invokeMethod(qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
 }
 
 void QtShell::diagnostic(const std::string& text) {
@@ -282,8 +296,9 @@ std::filesystem::path QtShell::program_path() {
 
 Status QtShell::unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) {
     QProcess tar;
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
-                                      QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
+               QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
     if (!tar.waitForFinished(5 * 60 * 1000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
         const QString why = QString::fromLocal8Bit(tar.readAllStandardError()).trimmed();
         return Status::failure("새 버전을 풀 수 없습니다: " + (why.isEmpty() ? tar.errorString() : why).toStdString());

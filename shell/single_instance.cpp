@@ -39,7 +39,8 @@ SingleInstance::SingleInstance(std::filesystem::path settings_folder) : folder_(
 }
 
 bool SingleInstance::claim() {
-    const QString name = QString::fromStdString(platform::single_instance_name(folder_, platform::process_environment()));
+    const QString name =
+        QString::fromStdString(platform::single_instance_name(folder_, platform::process_environment()));
     const QString folder = QString::fromStdString(text_from_path(folder_));
     if (QDir().mkpath(folder)) {
         lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(QString::fromLatin1(LOCK_FILE)));

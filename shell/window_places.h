@@ -15,8 +15,8 @@ namespace lumikin {
 
 struct WindowPlace {
     WId native = 0;
-    Rect rect;      // outer, physical pixels
-    SizeI client;   // physical pixels
+    Rect rect;    // outer, physical pixels
+    SizeI client; // physical pixels
     double scale = 1;
     Rect work_area; // of the window's monitor
     bool on_top = true;

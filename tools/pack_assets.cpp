@@ -22,8 +22,8 @@ std::vector<unsigned char> compress(const std::vector<unsigned char>& raw) {
     size_t size = BrotliEncoderMaxCompressedSize(raw.size());
     std::vector<unsigned char> out(size ? size : 16);
     size = out.size();
-    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(),
-                               raw.data(), &size, out.data()))
+    if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(), raw.data(),
+                               &size, out.data()))
         throw std::runtime_error("brotli failed");
     out.resize(size);
     return out;

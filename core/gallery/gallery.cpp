@@ -100,9 +100,8 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
         if (!host.state.downloading.value.insert(id).second) return; // already on its way
     }
     host.shell.emit_event(label, "notice", "'" + entry->name + "' 받는 중…");
-    host.tasks.run([&host, label, model = *entry, destination = *source] {
-        download_model(host, label, model, destination);
-    });
+    host.tasks.run(
+        [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
 }
 
 } // namespace lumikin

@@ -12,7 +12,9 @@ constexpr int64_t EDGE_MARGIN = 40;
 constexpr int64_t MIN_HEIGHT = 80;
 constexpr double MIN_WIDTH = 220; // scaled
 
-struct Piece { int64_t a, b; }; // half-open [a, b)
+struct Piece {
+    int64_t a, b; // half-open [a, b)
+};
 
 // What is left of each piece once [ga, gb) is cut out; the left remainder comes first.
 std::vector<Piece> cut(const std::vector<Piece>& pieces, int64_t ga, int64_t gb) {

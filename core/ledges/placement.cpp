@@ -11,9 +11,7 @@ int32_t stand_y(int32_t surface_y, int32_t h, double f) {
     return saturate_i32(int64_t(surface_y) - h + round_i32(f * h));
 }
 
-int32_t feet_y(int32_t y, int32_t h, double f) {
-    return saturate_i32(int64_t(y) + h - round_i32(f * h));
-}
+int32_t feet_y(int32_t y, int32_t h, double f) { return saturate_i32(int64_t(y) + h - round_i32(f * h)); }
 
 int32_t floor_y(const Rect& work, int32_t h, double f) { return stand_y(work.bottom(), h, f); }
 

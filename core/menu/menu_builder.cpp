@@ -124,8 +124,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
     const bool autostart_on = autostart.ok() && autostart.value();
     const bool on_top = host.shell.always_on_top(label).value_or(true);
     const int n = count_character_windows(host);
-    const std::string add_label =
-        "캐릭터 추가 (" + std::to_string(n) + "/" + std::to_string(CHARACTER_LIMIT) + ")";
+    const std::string add_label = "캐릭터 추가 (" + std::to_string(n) + "/" + std::to_string(CHARACTER_LIMIT) + ")";
 
     return Menu{
         MenuItem::plain("add", add_label, n < CHARACTER_LIMIT),

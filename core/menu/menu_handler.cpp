@@ -33,7 +33,8 @@ std::optional<T> parse_whole(std::string_view text) {
 std::optional<double> parse_step(std::string_view text, std::span<const double> table) {
     const std::optional<double> value = parse_whole<double>(text);
     if (!value) return std::nullopt;
-    const bool listed = std::any_of(table.begin(), table.end(), [&](double step) { return matches_step(*value, step); });
+    const bool listed =
+        std::any_of(table.begin(), table.end(), [&](double step) { return matches_step(*value, step); });
     return listed ? value : std::nullopt;
 }
 

@@ -8,7 +8,7 @@ namespace lumikin {
 struct MenuItem {
     enum class Kind { Plain, Check, Submenu, Separator };
     Kind kind = Kind::Plain;
-    std::string id;      // empty for submenus and separators
+    std::string id; // empty for submenus and separators
     std::string label;
     bool enabled = true;
     bool checked = false;

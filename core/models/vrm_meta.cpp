@@ -84,16 +84,20 @@ Lines vrm1_lines(const json& meta) {
     add_required(lines, "라이선스", member(meta, "licenseUrl"));
     add_optional(lines, "저작권", member(meta, "copyrightInformation"));
     add_optional(lines, "아바타로 쓸 수 있는 사람", member(meta, "avatarPermission"),
-                 {{"onlyAuthor", "만든 사람만"}, {"onlySeparatelyLicensedPerson", "따로 허락받은 사람"},
+                 {{"onlyAuthor", "만든 사람만"},
+                  {"onlySeparatelyLicensedPerson", "따로 허락받은 사람"},
                   {"everyone", "누구나"}});
     add_optional(lines, "상업적 이용", member(meta, "commercialUsage"),
-                 {{"personalNonProfit", "개인의 비영리 이용만"}, {"personalProfit", "개인의 영리 이용까지"},
+                 {{"personalNonProfit", "개인의 비영리 이용만"},
+                  {"personalProfit", "개인의 영리 이용까지"},
                   {"corporation", "기업의 이용까지"}});
     add_optional(lines, "재배포", member(meta, "allowRedistribution"));
     add_optional(lines, "수정", member(meta, "modification"),
-                 {{"prohibited", "금지"}, {"allowModification", "허용 (수정한 것의 재배포는 금지)"},
+                 {{"prohibited", "금지"},
+                  {"allowModification", "허용 (수정한 것의 재배포는 금지)"},
                   {"allowModificationRedistribution", "허용 (수정한 것의 재배포도 허용)"}});
-    add_optional(lines, "출처 표기", member(meta, "creditNotation"), {{"required", "필요"}, {"unnecessary", "필요 없음"}});
+    add_optional(lines, "출처 표기", member(meta, "creditNotation"),
+                 {{"required", "필요"}, {"unnecessary", "필요 없음"}});
     add_optional(lines, "과도한 폭력 표현", member(meta, "allowExcessivelyViolentUsage"));
     add_optional(lines, "과도한 성적 표현", member(meta, "allowExcessivelySexualUsage"));
     add_optional(lines, "정치·종교적 이용", member(meta, "allowPoliticalOrReligiousUsage"));
@@ -113,13 +117,20 @@ Lines vrm0_lines(const json& meta) {
     const json* other_licence = member(meta, "otherLicenseUrl");
     const bool other = text_of(licence) == "Other" && !text_of(other_licence).empty();
     add_optional(lines, "라이선스", other ? other_licence : licence,
-                 {{"Redistribution_Prohibited", "재배포 금지"}, {"CC0", "CC0"}, {"CC_BY", "CC BY"},
-                  {"CC_BY_NC", "CC BY-NC"}, {"CC_BY_SA", "CC BY-SA"}, {"CC_BY_NC_SA", "CC BY-NC-SA"},
-                  {"CC_BY_ND", "CC BY-ND"}, {"CC_BY_NC_ND", "CC BY-NC-ND"}, {"Other", "그 밖의 라이선스"}});
+                 {{"Redistribution_Prohibited", "재배포 금지"},
+                  {"CC0", "CC0"},
+                  {"CC_BY", "CC BY"},
+                  {"CC_BY_NC", "CC BY-NC"},
+                  {"CC_BY_SA", "CC BY-SA"},
+                  {"CC_BY_NC_SA", "CC BY-NC-SA"},
+                  {"CC_BY_ND", "CC BY-ND"},
+                  {"CC_BY_NC_ND", "CC BY-NC-ND"},
+                  {"Other", "그 밖의 라이선스"}});
     if (lines.size() == 3) lines.push_back({"라이선스", NOT_GIVEN});
     add_optional(lines, "연락처", member(meta, "contactInformation"));
-    add_optional(lines, "아바타로 쓸 수 있는 사람", member(meta, "allowedUserName"),
-                 {{"OnlyAuthor", "만든 사람만"}, {"ExplicitlyLicensedPerson", "따로 허락받은 사람"}, {"Everyone", "누구나"}});
+    add_optional(
+        lines, "아바타로 쓸 수 있는 사람", member(meta, "allowedUserName"),
+        {{"OnlyAuthor", "만든 사람만"}, {"ExplicitlyLicensedPerson", "따로 허락받은 사람"}, {"Everyone", "누구나"}});
     add_optional(lines, "상업적 이용", member(meta, "commercialUssageName"), allow);
     add_optional(lines, "폭력 표현", member(meta, "violentUssageName"), allow);
     add_optional(lines, "성적 표현", member(meta, "sexualUssageName"), allow);

@@ -15,9 +15,9 @@ namespace lumikin {
 inline constexpr std::chrono::milliseconds CURSOR_PUSH_PERIOD{30};
 
 struct WindowView {
-    Rect rect;     // outer, physical pixels; the client area's top-left corner, as windows have no frame
-    SizeI client;  // physical pixels
-    double scale;  // physical pixels per logical pixel
+    Rect rect;    // outer, physical pixels; the client area's top-left corner, as windows have no frame
+    SizeI client; // physical pixels
+    double scale; // physical pixels per logical pixel
 };
 
 // { x, y, w, h }: the pointer from the window's top-left corner and the client size, in the

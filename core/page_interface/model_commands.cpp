@@ -52,8 +52,7 @@ CommandAnswer get_model_command(Host& host, const std::string& label, const nloh
 CommandAnswer read_file_command(Host& host, const std::string&, const nlohmann::json& args) {
     const std::string path = args.at("path").get<std::string>();
     if (!is_readable(host.state, path)) return CommandAnswer::fail("허용되지 않은 파일입니다");
-    if (path == BUILTIN_MODEL)
-        return CommandAnswer::data({host.builtin_model.begin(), host.builtin_model.end()});
+    if (path == BUILTIN_MODEL) return CommandAnswer::data({host.builtin_model.begin(), host.builtin_model.end()});
     // A listed link may have been pointed elsewhere since: what is read must still be a model or a motion.
     if (!is_model_file(path) && !is_motion_file(path)) return CommandAnswer::fail(CANNOT_READ);
     return read_bounded(path_from_text(path));

@@ -22,11 +22,23 @@ bool is_utf8(std::string_view text) {
         const unsigned char lead = byte(i);
         size_t length;
         uint32_t min, code;
-        if (lead < 0x80) { ++i; continue; }
-        if (lead >= 0xc2 && lead <= 0xdf) { length = 2; min = 0x80; code = lead & 0x1f; }
-        else if (lead >= 0xe0 && lead <= 0xef) { length = 3; min = 0x800; code = lead & 0x0f; }
-        else if (lead >= 0xf0 && lead <= 0xf4) { length = 4; min = 0x10000; code = lead & 0x07; }
-        else return false;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xc2 && lead <= 0xdf) {
+            length = 2;
+            min = 0x80;
+            code = lead & 0x1f;
+        } else if (lead >= 0xe0 && lead <= 0xef) {
+            length = 3;
+            min = 0x800;
+            code = lead & 0x0f;
+        } else if (lead >= 0xf0 && lead <= 0xf4) {
+            length = 4;
+            min = 0x10000;
+            code = lead & 0x07;
+        } else return false;
         if (i + length > text.size()) return false;
         for (size_t k = 1; k < length; ++k) {
             if ((byte(i + k) & 0xc0) != 0x80) return false;

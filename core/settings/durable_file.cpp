@@ -33,16 +33,14 @@ void flush_folder(const fs::path&) {}
 #else
 // Owner-only until the file's own permission bits are copied over, so a private file is never
 // readable by others through its temporary copy.
-int open_for_writing(const fs::path& p) {
-    return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-}
+int open_for_writing(const fs::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }
 // The replaced file's bits, or the usual ones for a new file.
 void copy_permissions(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     const fs::file_status old = fs::status(from, ec);
     const fs::perms bits = fs::exists(old) ? old.permissions()
-                                           : fs::perms::owner_read | fs::perms::owner_write |
-                                                 fs::perms::group_read | fs::perms::others_read;
+                                           : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                 fs::perms::others_read;
     fs::permissions(to, bits, ec);
 }
 long write_some(int fd, const char* data, size_t size) { return ::write(fd, data, size); }

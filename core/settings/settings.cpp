@@ -104,7 +104,9 @@ const Member MEMBERS[] = {
          return c.position ? ordered_json::array({c.position->x, c.position->y}) : ordered_json(nullptr);
      }},
     {"size", read_size,
-     [](const FennConfig& c) { return ordered_json{{"width", c.width}, {"height", c.height}}; }},
+     [](const FennConfig& c) {
+         return ordered_json{{"width", c.width}, {"height", c.height}};
+     }},
     {"opacity", [](const json& v, FennConfig& c) { return read_saved_number(v, c.opacity, FennConfig{}.opacity); },
      [](const FennConfig& c) { return ordered_json(c.opacity); }},
     {"hoverReveal", [](const json& v, FennConfig& c) { return read_bool(v, c.hover_reveal); },
@@ -192,8 +194,7 @@ std::string scalar_text(const ordered_json& v) {
 void append_value(const ordered_json& v, int depth, std::string& out);
 
 template <class Items, class AppendItem>
-void append_block(char open, char close, const Items& items, int depth, std::string& out,
-                  AppendItem append_item) {
+void append_block(char open, char close, const Items& items, int depth, std::string& out, AppendItem append_item) {
     out += open;
     if (items.begin() == items.end()) {
         out += close;
@@ -220,9 +221,8 @@ void append_value(const ordered_json& v, int depth, std::string& out) {
             append_value(member.value(), depth + 1, out);
         });
     } else if (v.is_array()) {
-        append_block('[', ']', v, depth, out, [&](const ordered_json& element) {
-            append_value(element, depth + 1, out);
-        });
+        append_block('[', ']', v, depth, out,
+                     [&](const ordered_json& element) { append_value(element, depth + 1, out); });
     } else {
         out += scalar_text(v);
     }

@@ -17,9 +17,9 @@ struct Position {
 };
 
 struct FennConfig {
-    std::optional<std::string> model_path;   // null: the built-in model
-    std::optional<Position> position;        // top-left, physical pixels
-    double width = 288, height = 384;        // client size, logical pixels
+    std::optional<std::string> model_path; // null: the built-in model
+    std::optional<Position> position;      // top-left, physical pixels
+    double width = 288, height = 384;      // client size, logical pixels
     double opacity = 1;
     bool hover_reveal = true;
     std::string view_mode = "full";

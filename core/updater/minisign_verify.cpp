@@ -6,7 +6,8 @@
 
 namespace lumikin {
 
-Status verify_signature(const MinisignKey& key, const MinisignSignature& signature, std::span<const unsigned char> file) {
+Status verify_signature(const MinisignKey& key, const MinisignSignature& signature,
+                        std::span<const unsigned char> file) {
     if (sodium_init() < 0) return Status::failure("서명 검사를 준비할 수 없습니다");
     if (key.key_id != signature.key_id) return Status::failure("다른 키로 만든 서명입니다");
 

@@ -1,6 +1,5 @@
 #include "update_texts.h"
 
-
 namespace lumikin {
 namespace {
 
@@ -15,7 +14,8 @@ size_t sequence_length(unsigned char lead) {
 
 char32_t decode_at(std::string_view s, size_t at, size_t length) {
     char32_t c = length == 1 ? static_cast<unsigned char>(s[at]) : static_cast<unsigned char>(s[at]) & (0x7f >> length);
-    for (size_t i = 1; i < length && at + i < s.size(); ++i) c = c << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3f);
+    for (size_t i = 1; i < length && at + i < s.size(); ++i)
+        c = c << 6 | (static_cast<unsigned char>(s[at + i]) & 0x3f);
     return c;
 }
 
@@ -70,8 +70,9 @@ std::string shown_notes(std::string_view notes) {
 }
 
 std::string update_question(std::string_view new_version, std::string_view running_version, std::string_view notes) {
-    return fill("새 버전 {} 이(가) 나왔습니다. (지금 {})\n\n{}\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.",
-                {new_version, running_version, shown_notes(notes)});
+    return fill(
+        "새 버전 {} 이(가) 나왔습니다. (지금 {})\n\n{}\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.",
+        {new_version, running_version, shown_notes(notes)});
 }
 
 std::string up_to_date_text(std::string_view running_version) {

@@ -31,7 +31,8 @@ Result<std::optional<FoundUpdate>> find_update(Host& host) {
     if (!running) return R::failure(running.error());
     auto body = host.network.fetch_limited(host.updater_endpoint, MANIFEST_TIMEOUT, MANIFEST_LIMIT);
     if (!body) return R::failure(body.error());
-    auto manifest = parse_manifest(std::string_view(reinterpret_cast<const char*>(body.value().data()), body.value().size()));
+    auto manifest =
+        parse_manifest(std::string_view(reinterpret_cast<const char*>(body.value().data()), body.value().size()));
     if (!manifest) return R::failure(manifest.error());
     const auto offered = parse_version(manifest.value().version);
     if (!offered) return R::failure(offered.error());
@@ -134,7 +135,8 @@ void run_update_schedule(Host& host, const std::function<bool(std::chrono::secon
 }
 
 void update_schedule(Host& host) {
-    host.tasks.run([&host] { run_update_schedule(host, [&host](std::chrono::seconds d) { return host.tasks.pause(d); }); });
+    host.tasks.run(
+        [&host] { run_update_schedule(host, [&host](std::chrono::seconds d) { return host.tasks.pause(d); }); });
 }
 
 void run_update_check(Host& host, bool interactive) {
@@ -154,8 +156,7 @@ void run_update_check(Host& host, bool interactive) {
         return;
     }
     host.shell.ask_question(UPDATE_TITLE, update_question(update.version, host.shell.version(), update.notes),
-                            UPDATE_CONFIRM, UPDATE_LATER,
-                            [&host, update] { install_update(host, update); });
+                            UPDATE_CONFIRM, UPDATE_LATER, [&host, update] { install_update(host, update); });
 }
 
 void check_for_update(Host& host, bool interactive) {

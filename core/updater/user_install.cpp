@@ -38,7 +38,8 @@ fs::path launch_path(const fs::path& running_program) {
 }
 
 Status add_version(const UserInstall& install, const fs::path& unpacked, const std::string& version) {
-    if (!is_plain_name(version) || version == install.current) return Status::failure("새 버전의 폴더 이름이 올바르지 않습니다");
+    if (!is_plain_name(version) || version == install.current)
+        return Status::failure("새 버전의 폴더 이름이 올바르지 않습니다");
     std::error_code error;
     const fs::path target = install.versions / version;
     fs::remove_all(target, error); // left by an update that did not finish
@@ -67,10 +68,12 @@ Status point_link_at(const UserInstall& install, const std::string& folder) {
 }
 
 Status remove_version(const UserInstall& install, const std::string& folder) {
-    if (!is_plain_name(folder) || folder == install.current) return Status::failure("지울 수 없는 폴더입니다: " + folder);
+    if (!is_plain_name(folder) || folder == install.current)
+        return Status::failure("지울 수 없는 폴더입니다: " + folder);
     std::error_code error;
     const fs::path path = install.versions / folder;
-    if (!fs::is_directory(fs::symlink_status(path, error))) return Status::failure("이전 버전 폴더가 없습니다: " + folder);
+    if (!fs::is_directory(fs::symlink_status(path, error)))
+        return Status::failure("이전 버전 폴더가 없습니다: " + folder);
     fs::remove_all(path, error);
     if (error) return failure("이전 버전을 지울 수 없습니다", error);
     return {};

@@ -11,15 +11,21 @@
 
 namespace lumikin {
 
-struct Pause { double seconds_left = 0; };
-struct Walk { double target_x = 0; };
+struct Pause {
+    double seconds_left = 0;
+};
+struct Walk {
+    double target_x = 0;
+};
 using Motion = std::variant<Pause, Walk>;
 
 // In the air towards the floor or a ledge, or standing on one.
 enum class Support : uint8_t { ToFloor = 0, ToLedge = 1, OnFloor = 2, OnLedge = 3 };
 
 // A move through the air: smoothstep from start to end with an upward bump of `arc` midway.
-struct Vertical { double start_y = 0, end_y = 0, elapsed = 0, duration = 0, arc = 0; };
+struct Vertical {
+    double start_y = 0, end_y = 0, elapsed = 0, duration = 0, arc = 0;
+};
 
 struct WanderState {
     Motion motion = Pause{0.6};

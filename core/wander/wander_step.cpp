@@ -10,23 +10,25 @@
 namespace lumikin {
 namespace {
 
-constexpr double WALK_SPEED = 70;      // × s pixels a second
-constexpr double AIR_SPEED = 1600;     // × s pixels a second, added to each move's base time
-constexpr double MAX_AIR_TIME = 2.0;   // seconds
+constexpr double WALK_SPEED = 70;    // × s pixels a second
+constexpr double AIR_SPEED = 1600;   // × s pixels a second, added to each move's base time
+constexpr double MAX_AIR_TIME = 2.0; // seconds
 constexpr double FALL_BASE = 0.45, HOP_UP_BASE = 0.7, HOP_DOWN_BASE = 0.55;
 constexpr double HOP_UP_ARC = 0.15, HOP_DOWN_ARC = 0.04; // × window height
-constexpr double END_INSET = 24;       // × s: the centre stays this far inside a ledge's ends
-constexpr double MIN_WALK = 120;       // × s: the shortest walk worth taking
+constexpr double END_INSET = 24;                         // × s: the centre stays this far inside a ledge's ends
+constexpr double MIN_WALK = 120;                         // × s: the shortest walk worth taking
 constexpr double NO_ROOM_PAUSE = 9;
 constexpr int WALK_DRAWS = 8;
 constexpr double CLIMB_CHANCE = 0.5, HOP_DOWN_CHANCE = 0.4;
-constexpr double MIN_CLIMB = 40;       // × s above the floor
-constexpr double MAX_OVERHANG = 0.3;   // × h above the work area while standing on a ledge
-constexpr double FLOOR_SLACK = 12;     // × s: feet this close to the floor count as on it
-constexpr double RIDE_TOLERANCE = 10;  // × s: how far a ledge may move between ticks and still be the same
-constexpr double HOP_DOWN_DROP = 40;   // × s: the least drop to a lower ledge
+constexpr double MIN_CLIMB = 40;      // × s above the floor
+constexpr double MAX_OVERHANG = 0.3;  // × h above the work area while standing on a ledge
+constexpr double FLOOR_SLACK = 12;    // × s: feet this close to the floor count as on it
+constexpr double RIDE_TOLERANCE = 10; // × s: how far a ledge may move between ticks and still be the same
+constexpr double HOP_DOWN_DROP = 40;  // × s: the least drop to a lower ledge
 
-struct Place { int32_t x, y; };
+struct Place {
+    int32_t x, y;
+};
 
 int32_t centre_x(const Rect& r) { return saturate_i32(int64_t(r.x) + r.width / 2); }
 
@@ -146,8 +148,11 @@ void apply_and_report(Shell& shell, const std::string& label, WanderState& st, c
     st.sent_facing = st.facing;
     st.sent_hop = hop;
     shell.emit_event(label, "wander",
-                     {{"walking", walking}, {"dir", st.facing}, {"hop", hop > 0 ? nlohmann::json("up") :
-                                                                      hop < 0 ? nlohmann::json("down") : nullptr}});
+                     {{"walking", walking},
+                      {"dir", st.facing},
+                      {"hop", hop > 0   ? nlohmann::json("up")
+                              : hop < 0 ? nlohmann::json("down")
+                                        : nullptr}});
 }
 
 } // namespace

@@ -17,7 +17,8 @@ std::optional<std::chrono::milliseconds> renderer_lost(Host& host, const std::st
     drop_drag_on_focus_loss(host, label);
     const auto wait = losses.lost(host.process.now());
     if (!wait)
-        host.shell.diagnostic("캐릭터 " + label + "의 화면이 1분 안에 세 번 멈춰 다시 띄우지 않습니다. 설정은 그대로 남아 있습니다");
+        host.shell.diagnostic("캐릭터 " + label +
+                              "의 화면이 1분 안에 세 번 멈춰 다시 띄우지 않습니다. 설정은 그대로 남아 있습니다");
     return wait;
 }
 

@@ -26,7 +26,8 @@ Position initial_position(const std::optional<Position>& remembered, int32_t pw,
             return *remembered;
     }
     const Rect a = primary_work_area(monitors);
-    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)), saturate_i32(int64_t(a.y) + a.height - ph)};
+    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)),
+            saturate_i32(int64_t(a.y) + a.height - ph)};
 }
 
 bool label_open(const std::vector<std::string>& labels, const std::string& label) {

@@ -11,7 +11,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path entry_path(const Environment& env) { return xdg_folder(env, "XDG_CONFIG_HOME", ".config") / "autostart" / "lumikin.desktop"; }
+fs::path entry_path(const Environment& env) {
+    return xdg_folder(env, "XDG_CONFIG_HOME", ".config") / "autostart" / "lumikin.desktop";
+}
 
 // Exec takes the path quoted, with the characters the desktop-entry format reserves escaped.
 std::string exec_value(const fs::path& program) {

@@ -21,7 +21,8 @@ bool has(const std::vector<xcb_atom_t>& list, xcb_atom_t atom) {
 
 // The window manager's stacking list, or without one the root's children; front first.
 std::vector<xcb_window_t> stacking_front_to_back(XcbConnection& c, bool& managed) {
-    std::vector<xcb_window_t> order = x11::read_cardinals(c, c.root, x11::atoms(c).client_list_stacking, XCB_ATOM_WINDOW);
+    std::vector<xcb_window_t> order =
+        x11::read_cardinals(c, c.root, x11::atoms(c).client_list_stacking, XCB_ATOM_WINDOW);
     managed = !order.empty();
     if (!managed) {
         xcb_generic_error_t* error = nullptr;

@@ -47,8 +47,8 @@ void raise_topmost(std::uintptr_t native_window) {
     if (!c.usable()) return;
     // Character windows are left unmanaged on X11, so raising them is ours to do.
     const uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_void_cookie_t cookie = xcb_configure_window_checked(c.xcb, xcb_window_t(native_window),
-                                                            XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    xcb_void_cookie_t cookie =
+        xcb_configure_window_checked(c.xcb, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &above);
     std::free(xcb_request_check(c.xcb, cookie));
 }
 
@@ -57,8 +57,8 @@ void lower_to_bottom(std::uintptr_t native_window) {
     std::lock_guard guard(c.lock);
     if (!c.usable()) return;
     const uint32_t below = XCB_STACK_MODE_BELOW;
-    xcb_void_cookie_t cookie = xcb_configure_window_checked(c.xcb, xcb_window_t(native_window),
-                                                            XCB_CONFIG_WINDOW_STACK_MODE, &below);
+    xcb_void_cookie_t cookie =
+        xcb_configure_window_checked(c.xcb, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &below);
     std::free(xcb_request_check(c.xcb, cookie));
 }
 

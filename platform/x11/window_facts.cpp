@@ -33,7 +33,8 @@ Reply<xcb_get_property_reply_t> answer(XcbConnection& c, xcb_get_property_cookie
 
 std::string text_of(const Reply<xcb_get_property_reply_t>& r) {
     if (!r || r->type == XCB_ATOM_NONE || r->format != 8) return {};
-    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())), xcb_get_property_value_length(r.get()));
+    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
+                       xcb_get_property_value_length(r.get()));
 }
 
 std::vector<uint32_t> words_of(const Reply<xcb_get_property_reply_t>& r) {
@@ -56,16 +57,29 @@ std::array<int64_t, 4> extents_of(const Reply<xcb_get_property_reply_t>& r) {
 const Atoms& atoms(XcbConnection& c) {
     static const Atoms interned = [&] {
         Atoms a{};
-        const char* names[] = {"_NET_CLIENT_LIST_STACKING", "_NET_ACTIVE_WINDOW", "_NET_CURRENT_DESKTOP", "_NET_WM_DESKTOP",
-                               "_NET_WM_PID", "_NET_WM_NAME", "UTF8_STRING", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                               "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_FULLSCREEN",
-                               "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL", "_NET_WM_WINDOW_TYPE_DIALOG",
-                               "_NET_WM_WINDOW_TYPE_DESKTOP", "_NET_FRAME_EXTENTS", "_GTK_FRAME_EXTENTS"};
-        const char* other_types[] = {"_NET_WM_WINDOW_TYPE_DOCK", "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
-                                     "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_SPLASH",
-                                     "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-                                     "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
-                                     "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_WINDOW_TYPE_DND"};
+        const char* names[] = {"_NET_CLIENT_LIST_STACKING",
+                               "_NET_ACTIVE_WINDOW",
+                               "_NET_CURRENT_DESKTOP",
+                               "_NET_WM_DESKTOP",
+                               "_NET_WM_PID",
+                               "_NET_WM_NAME",
+                               "UTF8_STRING",
+                               "_NET_WM_STATE",
+                               "_NET_WM_STATE_HIDDEN",
+                               "_NET_WM_STATE_MAXIMIZED_VERT",
+                               "_NET_WM_STATE_MAXIMIZED_HORZ",
+                               "_NET_WM_STATE_FULLSCREEN",
+                               "_NET_WM_WINDOW_TYPE",
+                               "_NET_WM_WINDOW_TYPE_NORMAL",
+                               "_NET_WM_WINDOW_TYPE_DIALOG",
+                               "_NET_WM_WINDOW_TYPE_DESKTOP",
+                               "_NET_FRAME_EXTENTS",
+                               "_GTK_FRAME_EXTENTS"};
+        const char* other_types[] = {
+            "_NET_WM_WINDOW_TYPE_DOCK",       "_NET_WM_WINDOW_TYPE_TOOLBAR", "_NET_WM_WINDOW_TYPE_MENU",
+            "_NET_WM_WINDOW_TYPE_UTILITY",    "_NET_WM_WINDOW_TYPE_SPLASH",  "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU",
+            "_NET_WM_WINDOW_TYPE_POPUP_MENU", "_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION",
+            "_NET_WM_WINDOW_TYPE_COMBO",      "_NET_WM_WINDOW_TYPE_DND"};
         std::vector<xcb_intern_atom_cookie_t> cookies;
         for (const char* n : names) cookies.push_back(intern(c.xcb, n));
         for (const char* n : other_types) cookies.push_back(intern(c.xcb, n));
@@ -75,11 +89,12 @@ const Atoms& atoms(XcbConnection& c) {
             auto reply = take(xcb_intern_atom_reply(c.xcb, cookie, &error), error);
             found.push_back(reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE));
         }
-        xcb_atom_t* fields[] = {&a.client_list_stacking, &a.active_window, &a.current_desktop,
-                                &a.wm_desktop, &a.wm_pid, &a.wm_name, &a.utf8_string, &a.wm_state,
-                                &a.state_hidden, &a.state_max_vert, &a.state_max_horz,
-                                &a.state_fullscreen, &a.wm_window_type, &a.type_normal, &a.type_dialog,
-                                &a.type_desktop, &a.frame_extents, &a.gtk_frame_extents};
+        xcb_atom_t* fields[] = {&a.client_list_stacking, &a.active_window,  &a.current_desktop,
+                                &a.wm_desktop,           &a.wm_pid,         &a.wm_name,
+                                &a.utf8_string,          &a.wm_state,       &a.state_hidden,
+                                &a.state_max_vert,       &a.state_max_horz, &a.state_fullscreen,
+                                &a.wm_window_type,       &a.type_normal,    &a.type_dialog,
+                                &a.type_desktop,         &a.frame_extents,  &a.gtk_frame_extents};
         for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = found[i];
         a.standard_types = {a.type_normal, a.type_dialog, a.type_desktop};
         a.standard_types.insert(a.standard_types.end(), found.begin() + std::size(names), found.end());

@@ -13,9 +13,9 @@
 namespace lumikin::platform::x11 {
 
 struct Atoms {
-    xcb_atom_t client_list_stacking, active_window, current_desktop, wm_desktop, wm_pid, wm_name, utf8_string,
-        wm_state, state_hidden, state_max_vert, state_max_horz, state_fullscreen, wm_window_type, type_normal,
-        type_dialog, type_desktop, frame_extents, gtk_frame_extents;
+    xcb_atom_t client_list_stacking, active_window, current_desktop, wm_desktop, wm_pid, wm_name, utf8_string, wm_state,
+        state_hidden, state_max_vert, state_max_horz, state_fullscreen, wm_window_type, type_normal, type_dialog,
+        type_desktop, frame_extents, gtk_frame_extents;
     std::vector<xcb_atom_t> standard_types; // every _NET_WM_WINDOW_TYPE_* a window manager knows
 };
 

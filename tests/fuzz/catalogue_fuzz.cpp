@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (parsed.value().size() > lumikin::MAX_GALLERY_MODELS) std::abort();
     for (const lumikin::GalleryModel& m : parsed.value())
-        if (!lumikin::is_valid_gallery_id(m.id) || m.name.empty() || m.size > lumikin::GALLERY_MODEL_LIMIT) std::abort();
+        if (!lumikin::is_valid_gallery_id(m.id) || m.name.empty() || m.size > lumikin::GALLERY_MODEL_LIMIT)
+            std::abort();
     return 0;
 }

@@ -22,7 +22,12 @@ std::string text(const Result<Bytes>& r) { return r ? std::string(r.value().begi
 
 TEST_F(FetchLimited, AnswersBodiesAndFailuresByTheirLimitStatusAndCertificate) {
     CurlNetwork network(server->ca_file);
-    struct Case { std::string name, url; uint64_t limit; bool ok; std::string contains; };
+    struct Case {
+        std::string name, url;
+        uint64_t limit;
+        bool ok;
+        std::string contains;
+    };
     const Case cases[] = {
         {"sends its own user agent", server->url("/user-agent"), 100, true, "lumikin"},
         {"announced body at the limit", server->url("/g/models/exact.vrm"), MODEL_LIMIT, true, "glTF"},

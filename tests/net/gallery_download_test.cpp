@@ -84,7 +84,10 @@ TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTi
 // An unannounced body of exactly the limit is taken by fetch_limited (its own test); one
 // 200 MiB file on disk is enough here.
 TEST_F(GalleryOverHttps, ModelsUpToTwoHundredMebibytesAreTakenAnnouncedOrNot) {
-    struct Case { std::string id; bool ok; };
+    struct Case {
+        std::string id;
+        bool ok;
+    };
     for (const Case& c : {Case{"exact", true}, Case{"over", false}, Case{"over-chunked", false}}) {
         SCOPED_TRACE(c.id);
         download(c.id);
@@ -101,12 +104,14 @@ TEST_F(GalleryOverHttps, ModelsUpToTwoHundredMebibytesAreTakenAnnouncedOrNot) {
 }
 
 TEST_F(GalleryOverHttps, FailuresEndInTheWarningAndLeaveNoFile) {
-    struct Case { std::string name, id, endpoint, diagnostic_part; };
+    struct Case {
+        std::string name, id, endpoint, diagnostic_part;
+    };
     const Case cases[] = {
         {"an html page", "page", server->url("/g/latest.json"), "VRM 파일이 아닙니다"},
         {"a status of 404", "gone", server->url("/g/latest.json"), "404"},
-        {"a refused connection", "small", "https://localhost:" + std::to_string(testing::closed_port()) + "/g/latest.json",
-         "onnect"},
+        {"a refused connection", "small",
+         "https://localhost:" + std::to_string(testing::closed_port()) + "/g/latest.json", "onnect"},
         {"a certificate from another authority", "small", server->other_url("/g/latest.json"), "certificate"},
     };
     for (const Case& c : cases) {

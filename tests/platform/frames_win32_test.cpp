@@ -107,8 +107,9 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     const bool dwm_frames = SUCCEEDED(platform::dwm_frame_bounds(last, &probe));
     if (!dwm_frames) EXPECT_TRUE(platform::enumerate_frames({}).empty());
     const std::vector<Rect> frames =
-        dwm_frames ? platform::enumerate_frames({})
-                   : platform::enumerate_frames_with({}, [](HWND w, RECT* r) { return GetWindowRect(w, r) ? S_OK : E_FAIL; });
+        dwm_frames
+            ? platform::enumerate_frames({})
+            : platform::enumerate_frames_with({}, [](HWND w, RECT* r) { return GetWindowRect(w, r) ? S_OK : E_FAIL; });
     for (const Kind& k : KINDS) {
         if (!*k.title) continue; // found by its place below
         HWND w = FindWindowW(CLASS, k.title);
@@ -116,7 +117,8 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
         EXPECT_EQ(listed(frames, frame_of(w)), k.expected) << std::string(k.title, k.title + wcslen(k.title));
     }
     const RECT& u = KINDS[2].rect;
-    EXPECT_FALSE(listed(frames, {int32_t(u.left), int32_t(u.top), int32_t(u.right - u.left), int32_t(u.bottom - u.top)}))
+    EXPECT_FALSE(
+        listed(frames, {int32_t(u.left), int32_t(u.top), int32_t(u.right - u.left), int32_t(u.bottom - u.top)}))
         << "untitled";
     EXPECT_FALSE(listed(frames, frame_of(own))) << "this process";
     // Front to back: the plain window made later lies in front of the first.
@@ -124,9 +126,11 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     const auto second = std::find(frames.begin(), frames.end(), frame_of(FindWindowW(CLASS, L"second plain")));
     EXPECT_LT(second, first);
     // The program's own windows are named to it as well.
-    const auto without = dwm_frames ? platform::enumerate_frames({reinterpret_cast<std::uintptr_t>(last)})
-                                    : platform::enumerate_frames_with({reinterpret_cast<std::uintptr_t>(last)},
-                                          [](HWND w, RECT* r) { return GetWindowRect(w, r) ? S_OK : E_FAIL; });
+    const auto without =
+        dwm_frames ? platform::enumerate_frames({reinterpret_cast<std::uintptr_t>(last)})
+                   : platform::enumerate_frames_with({reinterpret_cast<std::uintptr_t>(last)}, [](HWND w, RECT* r) {
+                         return GetWindowRect(w, r) ? S_OK : E_FAIL;
+                     });
     EXPECT_FALSE(listed(without, frame_of(last)));
     DestroyWindow(own);
 }

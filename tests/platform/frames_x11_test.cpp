@@ -108,7 +108,8 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     d.move_to_desktop(elsewhere, 1);
     d.activate(front);
     ASSERT_TRUE(d.wait_until([&] {
-        return d.has_state(minimised, "_NET_WM_STATE_HIDDEN") && d.has_state(maximised, "_NET_WM_STATE_MAXIMIZED_HORZ") &&
+        return d.has_state(minimised, "_NET_WM_STATE_HIDDEN") &&
+               d.has_state(maximised, "_NET_WM_STATE_MAXIMIZED_HORZ") &&
                d.cardinals(elsewhere, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{1} &&
                d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) == std::vector<uint32_t>{front};
     }));
@@ -168,19 +169,21 @@ TEST(ForegroundX11, AFullscreenWindowSaysSoAndGivesNoLedge) {
         if (fg && fg->fullscreen && fg->frame == Rect{0, 0, 1280, 800}) return true;
         d.activate(film);
         return false;
-    })) << [&] {
-        const auto fg = platform::foreground_window();
-        if (!fg) {
-            const auto active = d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
-            return "no foreground; active " + (active.empty() ? std::string("unset") : std::to_string(active[0])) +
-                   ", film " + std::to_string(film) + ", film fullscreen " +
-                   std::to_string(d.has_state(film, "_NET_WM_STATE_FULLSCREEN"));
-        }
-        return "fullscreen " + std::to_string(fg->fullscreen) + " frame " + std::to_string(fg->frame->x) + "," +
-               std::to_string(fg->frame->y) + " " + std::to_string(fg->frame->width) + "x" +
-               std::to_string(fg->frame->height) + " film is active: " +
-               std::to_string(d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) == std::vector<uint32_t>{film});
-    }();
+    })) <<
+        [&] {
+            const auto fg = platform::foreground_window();
+            if (!fg) {
+                const auto active = d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+                return "no foreground; active " + (active.empty() ? std::string("unset") : std::to_string(active[0])) +
+                       ", film " + std::to_string(film) + ", film fullscreen " +
+                       std::to_string(d.has_state(film, "_NET_WM_STATE_FULLSCREEN"));
+            }
+            return "fullscreen " + std::to_string(fg->fullscreen) + " frame " + std::to_string(fg->frame->x) + "," +
+                   std::to_string(fg->frame->y) + " " + std::to_string(fg->frame->width) + "x" +
+                   std::to_string(fg->frame->height) + " film is active: " +
+                   std::to_string(d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) ==
+                                  std::vector<uint32_t>{film});
+        }();
     EXPECT_EQ(platform::foreground_window()->class_name, "LumikinTest");
     for (const Rect& r : platform::enumerate_frames({})) EXPECT_NE(r, (Rect{0, 0, 1280, 800}));
 

@@ -13,11 +13,7 @@ TEST(MenuLabel, ShowsAmpersandsAndTabsFromDataAsTheyAre) {
         const char* shown;
     };
     const Case cases[] = {
-        {"R&D", "R&&D"},
-        {"&&", "&&&&"},
-        {"tab\there", "tab here"},
-        {"끝에 &", "끝에 &&"},
-        {"손 흔들기", "손 흔들기"},
+        {"R&D", "R&&D"}, {"&&", "&&&&"}, {"tab\there", "tab here"}, {"끝에 &", "끝에 &&"}, {"손 흔들기", "손 흔들기"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

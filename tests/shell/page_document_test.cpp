@@ -8,7 +8,8 @@ namespace {
 
 const QByteArray MAP = R"({"imports": {"three": "./vendor/three/three.module.js"}})";
 const QByteArray PAGE = "<!doctype html><html><head><style nonce=\"{{STYLE_NONCE}}\">p{}</style>"
-                        "<script type=\"importmap\">" + MAP + "</script></head><body></body></html>";
+                        "<script type=\"importmap\">" +
+                        MAP + "</script></head><body></body></html>";
 
 TEST(IndexDocument, PolicyAdmitsTheImportMapByHashAndTheStyleByNonce) {
     const QByteArray served = complete_index_html(PAGE, "n0nce");

@@ -19,13 +19,22 @@ TEST(AppFolders, FollowTheXdgBaseFoldersWhenTheyAreAbsolute) {
         fs::path settings, models;
     };
     const Case cases[] = {
-        {"home only", {{"HOME", "/home/u"}}, "/home/u/.config/com.lumikin.app", "/home/u/.local/share/com.lumikin.app/models"},
-        {"XDG folders", {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
-         "/cfg/com.lumikin.app", "/data/com.lumikin.app/models"},
-        {"relative XDG folders are ignored", {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", ""}},
-         "/home/u/.config/com.lumikin.app", "/home/u/.local/share/com.lumikin.app/models"},
+        {"home only",
+         {{"HOME", "/home/u"}},
+         "/home/u/.config/com.lumikin.app",
+         "/home/u/.local/share/com.lumikin.app/models"},
+        {"XDG folders",
+         {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
+         "/cfg/com.lumikin.app",
+         "/data/com.lumikin.app/models"},
+        {"relative XDG folders are ignored",
+         {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", ""}},
+         "/home/u/.config/com.lumikin.app",
+         "/home/u/.local/share/com.lumikin.app/models"},
         {"no home", {}, "/.config/com.lumikin.app", "/.local/share/com.lumikin.app/models"},
-        {"a home that is not ASCII", {{"HOME", "/home/사용자"}}, fs::path(u8"/home/사용자/.config/com.lumikin.app"),
+        {"a home that is not ASCII",
+         {{"HOME", "/home/사용자"}},
+         fs::path(u8"/home/사용자/.config/com.lumikin.app"),
          fs::path(u8"/home/사용자/.local/share/com.lumikin.app/models")},
     };
     for (const Case& c : cases) {
@@ -44,7 +53,8 @@ TEST(SingleInstanceName, IsKeyedByTheSettingsFolderInTheRuntimeFolder) {
     EXPECT_TRUE(name.starts_with("/run/user/1000/lumikin-")) << name;
     // The same folder however it is spelt, whatever the temporary folder.
     EXPECT_EQ(platform::single_instance_name(dir.path() / "link", with_runtime), name);
-    EXPECT_EQ(platform::single_instance_name(dir.path() / "a" / ".." / "a", environment({{"XDG_RUNTIME_DIR", "/run/user/1000"}})),
+    EXPECT_EQ(platform::single_instance_name(dir.path() / "a" / ".." / "a",
+                                             environment({{"XDG_RUNTIME_DIR", "/run/user/1000"}})),
               name);
     EXPECT_NE(platform::single_instance_name(dir.path() / "b", with_runtime), name);
     // Without a runtime folder the toolkit's temporary folder holds a bare name.
@@ -54,7 +64,8 @@ TEST(SingleInstanceName, IsKeyedByTheSettingsFolderInTheRuntimeFolder) {
 TEST(AppFolders, LiveInTheRoamingApplicationData) {
     const auto env = environment({{"APPDATA", "C:\\Users\\사용자\\AppData\\Roaming"}});
     EXPECT_EQ(platform::settings_folder(env), fs::path(u8"C:\\Users\\사용자\\AppData\\Roaming") / "com.lumikin.app");
-    EXPECT_EQ(platform::models_folder(env), fs::path(u8"C:\\Users\\사용자\\AppData\\Roaming") / "com.lumikin.app" / "models");
+    EXPECT_EQ(platform::models_folder(env),
+              fs::path(u8"C:\\Users\\사용자\\AppData\\Roaming") / "com.lumikin.app" / "models");
     EXPECT_EQ(platform::models_folder(environment({})), std::nullopt);
 }
 

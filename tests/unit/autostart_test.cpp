@@ -27,7 +27,8 @@ TEST(Autostart, WritesAndRemovesTheXdgEntry) {
     };
     const Case cases[] = {
         {"under home", {{"HOME", home.path().string()}}, home.path() / ".config/autostart/lumikin.desktop"},
-        {"under XDG_CONFIG_HOME", {{"HOME", "/nowhere"}, {"XDG_CONFIG_HOME", (home.path() / "cfg").string()}},
+        {"under XDG_CONFIG_HOME",
+         {{"HOME", "/nowhere"}, {"XDG_CONFIG_HOME", (home.path() / "cfg").string()}},
          home.path() / "cfg/autostart/lumikin.desktop"},
     };
     for (const Case& c : cases) {

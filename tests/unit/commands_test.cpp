@@ -162,7 +162,8 @@ TEST_F(CommandsTest, GetModelHandsOutOnlyAFileThatResolvesToAModel) {
     struct Case {
         std::string stored, answered;
     };
-    for (const Case& c : {Case{planted, BUILTIN_MODEL}, Case{secret, BUILTIN_MODEL}, Case{upper, upper}, Case{linked, linked}}) {
+    for (const Case& c :
+         {Case{planted, BUILTIN_MODEL}, Case{secret, BUILTIN_MODEL}, Case{upper, upper}, Case{linked, linked}}) {
         SCOPED_TRACE(c.stored);
         set_model_path("fenn-1", c.stored);
         EXPECT_EQ(run("get_model").json, c.answered);
@@ -258,8 +259,8 @@ TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
 TEST_F(CommandsTest, AMalformedActionListIsRefusedWhole) {
     run("register_actions", {{"list", actions(2)}});
     const auto before = t.state.registered_actions.value;
-    for (const json& bad : {json{{"key", "k"}, {"label", "l"}}, json{{"key", 1}, {"label", "l"}, {"group", "g"}},
-                            json("not a record")}) {
+    for (const json& bad :
+         {json{{"key", "k"}, {"label", "l"}}, json{{"key", 1}, {"label", "l"}, {"group", "g"}}, json("not a record")}) {
         SCOPED_TRACE(bad.dump());
         json list = actions(3);
         list.push_back(bad);
@@ -293,12 +294,12 @@ TEST_F(CommandsTest, TheFirstAcceptedFootRatioSnapsTheWindowOnceOntoTheFloor) {
         std::optional<int32_t> lift_to{}; // the window is moved there before the report
     };
     const Step steps[] = {
-        {0.6, 0, 660},   // above 0.5: ignored
-        {-0.1, 0, 660},  // negative: ignored
-        {0.1, 0.1, 680}, // first accepted: onto the floor
-        {0.2, 0.2, 720}, // a new framing keeps the feet where they stood: on the floor
-        {0.2, 0.2, 700, 700},   // the same ratio again moves nothing
-        {0.1, 0.1, 660, 700},   // in the air, later ratios never snap; the feet line stays at 1020
+        {0.6, 0, 660},        // above 0.5: ignored
+        {-0.1, 0, 660},       // negative: ignored
+        {0.1, 0.1, 680},      // first accepted: onto the floor
+        {0.2, 0.2, 720},      // a new framing keeps the feet where they stood: on the floor
+        {0.2, 0.2, 700, 700}, // the same ratio again moves nothing
+        {0.1, 0.1, 660, 700}, // in the air, later ratios never snap; the feet line stays at 1020
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.ratio);

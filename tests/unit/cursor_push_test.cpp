@@ -32,7 +32,8 @@ TEST(CursorPush, OverAWindowEveryStepNearItWhenMovedAndOnceWhenItLeaves) {
          PointF{700, 200},
          {{"fenn-1", "cursor", at(600, 100)}, {"fenn-2", "cursor", at(-200, 200.0 / 3)}}},
         {"fenn-1 has heard its last", PointF{700, 200}, {}},
-        {"150 physical pixels into fenn-2 at scale 1.5 is 100 logical", PointF{1150, 250},
+        {"150 physical pixels into fenn-2 at scale 1.5 is 100 logical",
+         PointF{1150, 250},
          {{"fenn-2", "cursor", at(100, 100)}}},
     };
     for (const auto& step : steps) {

@@ -61,13 +61,13 @@ TEST_F(DraggingTest, TheWindowFollowsThePointerAndTheFloorPullsItWithin40Pixels)
     };
     // Grabbed 100 px right of and 50 px below the window's corner.
     const Move moves[] = {
-        {{700, 400}, 1.0, {600, 350}},
+        {{700, 400}, 1.0, {600, 350}},   // far above the floor: follows
         {{650.5, 649}, 1.0, {551, 599}}, // 41 px above the floor: follows
         {{650, 650}, 1.0, {550, 640}},   // 40 px: on the floor
         {{650, 730}, 1.0, {550, 640}},   // 40 px below it too
-        {{650, 731}, 1.0, {550, 681}},
+        {{650, 731}, 1.0, {550, 681}},   // 41 px below: follows
         {{650, 630}, 1.5, {550, 640}},   // trunc(40 × 1.5) = 60 px
-        {{650, 629}, 1.5, {550, 579}},
+        {{650, 629}, 1.5, {550, 579}},   // 61 px at scale 1.5: follows
     };
     window();
     grab_at(600, 350);

@@ -12,7 +12,7 @@
 namespace lumikin::testing {
 
 struct FakeWindow {
-    Rect rect;                 // outer, physical pixels
+    Rect rect; // outer, physical pixels
     double scale = 1.0;
     bool visible = false;
     bool ignore_mouse = false;
@@ -42,7 +42,7 @@ public:
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
     std::vector<std::pair<std::string, Menu>> popups;
-    std::function<void()> while_popup; // runs while a popped-up menu is on screen
+    std::function<void()> while_popup;          // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
     std::optional<std::string> dialog_folder; // where the last file dialog opened; none: the home folder
@@ -51,13 +51,22 @@ public:
     int exit_code = -1;
     std::string app_version = "1.2.3";
     std::optional<std::string> tray_tooltip;
-    struct Message { MessageKind kind; std::string title, text; };
+    struct Message {
+        MessageKind kind;
+        std::string title, text;
+    };
     std::vector<Message> messages;
     std::optional<std::filesystem::path> models_path;
-    struct Question { std::string title, text, confirm, cancel; std::function<void()> confirmed; };
+    struct Question {
+        std::string title, text, confirm, cancel;
+        std::function<void()> confirmed;
+    };
     std::vector<Question> questions;
     std::filesystem::path program = "/build/lumikin";
-    struct HandOver { std::filesystem::path program; std::vector<std::string> arguments; };
+    struct HandOver {
+        std::filesystem::path program;
+        std::vector<std::string> arguments;
+    };
     std::vector<HandOver> hand_overs;
     bool hand_over_fails = false;
 
@@ -226,7 +235,11 @@ inline constexpr const char* ANY_UPDATER_KEY =
 // Answers each URL from a table; a URL not in it fails as a refused connection would.
 class FakeNetwork : public Network {
 public:
-    struct Fetch { std::string url; std::chrono::milliseconds timeout; uint64_t limit; };
+    struct Fetch {
+        std::string url;
+        std::chrono::milliseconds timeout;
+        uint64_t limit;
+    };
     std::map<std::string, Result<Bytes>> answers;
     std::vector<Fetch> fetches;
     std::function<void()> while_fetching; // runs inside every fetch, before it answers

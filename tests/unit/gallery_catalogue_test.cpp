@@ -10,7 +10,8 @@ namespace {
 
 std::string entries(int count) {
     std::string body = "[";
-    for (int i = 0; i < count; ++i) body += (i ? "," : "") + std::string(R"({"id":"m)") + std::to_string(i) + R"(","name":"n"})";
+    for (int i = 0; i < count; ++i)
+        body += (i ? "," : "") + std::string(R"({"id":"m)") + std::to_string(i) + R"(","name":"n"})";
     return body + "]";
 }
 
@@ -19,29 +20,52 @@ TEST(GalleryCatalogue, KeepsOnlyWellFormedEntriesAndRejectsMalformedFiles) {
     const std::string name40(40, 'x');
     std::string name40_korean;
     for (int i = 0; i < 40; ++i) name40_korean += "가"; // 40 characters, 120 bytes
-    struct Case { std::string name, body; bool ok; std::vector<std::string> ids; std::vector<uint64_t> sizes; };
+    struct Case {
+        std::string name, body;
+        bool ok;
+        std::vector<std::string> ids;
+        std::vector<uint64_t> sizes;
+    };
     const Case cases[] = {
-        {"object form with and without size", R"([{"id":"rin","name":"린","size":5},{"id":"sol","name":"솔"}])", true,
-         {"rin", "sol"}, {5, 0}},
+        {"object form with and without size",
+         R"([{"id":"rin","name":"린","size":5},{"id":"sol","name":"솔"}])",
+         true,
+         {"rin", "sol"},
+         {5, 0}},
         {"array form with and without size", R"([["rin","린",5],["sol","솔"]])", true, {"rin", "sol"}, {5, 0}},
         {"other keys are ignored", R"([{"id":"rin","name":"린","extra":{"a":1}}])", true, {"rin"}, {0}},
         {"upper-case id dropped", R"([{"id":"Rin","name":"n"}])", true, {}, {}},
         {"empty id dropped", R"([{"id":"","name":"n"}])", true, {}, {}},
-        {"id of 40 kept, of 41 dropped", R"([{"id":")" + id40 + R"(","name":"n"},{"id":")" + id41 + R"(","name":"n"}])",
-         true, {id40}, {0}},
-        {"digits and hyphens kept, other marks dropped", R"([{"id":"a-1","name":"n"},{"id":"a_1","name":"n"},{"id":"../x","name":"n"}])",
-         true, {"a-1"}, {0}},
+        {"id of 40 kept, of 41 dropped",
+         R"([{"id":")" + id40 + R"(","name":"n"},{"id":")" + id41 + R"(","name":"n"}])",
+         true,
+         {id40},
+         {0}},
+        {"digits and hyphens kept, other marks dropped",
+         R"([{"id":"a-1","name":"n"},{"id":"a_1","name":"n"},{"id":"../x","name":"n"}])",
+         true,
+         {"a-1"},
+         {0}},
         {"spaces-only name dropped", R"([{"id":"a","name":"   "},{"id":"b","name":"\u3000\t"}])", true, {}, {}},
         {"name of 40 characters kept, of 41 dropped",
          R"([{"id":"a","name":")" + name40 + R"("},{"id":"b","name":")" + name40 + R"(x"},{"id":"c","name":")" +
              name40_korean + R"("}])",
-         true, {"a", "c"}, {0, 0}},
-        {"size at 200 MiB kept, one more dropped", R"([{"id":"a","name":"n","size":209715200},{"id":"b","name":"n","size":209715201}])",
-         true, {"a"}, {209715200}},
+         true,
+         {"a", "c"},
+         {0, 0}},
+        {"size at 200 MiB kept, one more dropped",
+         R"([{"id":"a","name":"n","size":209715200},{"id":"b","name":"n","size":209715201}])",
+         true,
+         {"a"},
+         {209715200}},
         {"an empty array", "[]", true, {}, {}},
         {"duplicate key", R"([{"id":"a","name":"n","id":"b"}])", false, {}, {}},
         {"duplicate key in an ignored value", R"([{"id":"a","name":"n","x":{"k":1,"k":2}}])", false, {}, {}},
-        {"same key in sibling entries is fine", R"([{"id":"a","name":"n"},{"id":"b","name":"n"}])", true, {"a", "b"}, {0, 0}},
+        {"same key in sibling entries is fine",
+         R"([{"id":"a","name":"n"},{"id":"b","name":"n"}])",
+         true,
+         {"a", "b"},
+         {0, 0}},
         {"top level an object", R"({"id":"a","name":"n"})", false, {}, {}},
         {"missing name", R"([{"id":"a"}])", false, {}, {}},
         {"missing id", R"([{"name":"n"}])", false, {}, {}},
@@ -80,13 +104,14 @@ TEST(GalleryCatalogue, KeepsTheFirstHundredEntriesAndTheUntrimmedName) {
 }
 
 TEST(GalleryCatalogue, TheBaseIsTheManifestFolderWhenThatIsAnHttpsUrl) {
-    struct Case { std::string endpoint, base; };
+    struct Case {
+        std::string endpoint, base;
+    };
     for (const Case& c : {Case{"https://example.com/lumikin/latest.json", "https://example.com/lumikin/"},
                           Case{"https://localhost:4443/latest.json", "https://localhost:4443/"},
                           Case{"http://example.com/latest.json", DEFAULT_GALLERY_BASE_URL},
                           Case{"https://latest.json", DEFAULT_GALLERY_BASE_URL}, // would name no server
-                          Case{"latest.json", DEFAULT_GALLERY_BASE_URL},
-                          Case{"", DEFAULT_GALLERY_BASE_URL}}) {
+                          Case{"latest.json", DEFAULT_GALLERY_BASE_URL}, Case{"", DEFAULT_GALLERY_BASE_URL}}) {
         EXPECT_EQ(gallery_base_url(c.endpoint), c.base) << c.endpoint;
     }
 }

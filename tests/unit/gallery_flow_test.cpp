@@ -91,8 +91,11 @@ TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
     put_file("short", "glTF");
     put_file("any", "glTF...");
     put_file("empty", "");
-    t.state.catalogue.value = {{"match", "맞음", 5}, {"short", "모자람", 5}, {"any", "크기 모름", 0},
-                               {"empty", "빈 파일", 0}, {"absent", "없음", 12345678}};
+    t.state.catalogue.value = {{"match", "맞음", 5},
+                               {"short", "모자람", 5},
+                               {"any", "크기 모름", 0},
+                               {"empty", "빈 파일", 0},
+                               {"absent", "없음", 12345678}};
     EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "크기 모름", "빈 파일 (받기 0.0MB)",
                                                   "없음 (받기 11.8MB)"}));
     current = model_file("match").string();
@@ -142,7 +145,11 @@ TEST_F(Gallery, ADownloadIsStoredWholeAndShownOnTheCharacterItWasChosenFor) {
 }
 
 TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
-    struct Case { std::string name; std::optional<Bytes> answer; std::string diagnostic; };
+    struct Case {
+        std::string name;
+        std::optional<Bytes> answer;
+        std::string diagnostic;
+    };
     const Case cases[] = {
         {"html page", bytes("<!doctype html>"), "캐릭터를 받을 수 없습니다 (rin): VRM 파일이 아닙니다"},
         {"three bytes", bytes("glT"), "캐릭터를 받을 수 없습니다 (rin): VRM 파일이 아닙니다"},

@@ -15,9 +15,14 @@ TEST(GallerySubmenu, LabelsEachEntryByItsState) {
     testing::TestHost t;
     t.state.catalogue.value = {{"nimbi", "님비", 0}, {"rin", "린", 12345678}, {"sol", "솔", 0}, {"bo", "보", 5}};
     t.state.downloading.value = {"sol"};
-    struct Case { std::optional<std::string> current; std::vector<std::string> labels; bool nimbi_enabled; };
-    for (const Case& c : {Case{BUILTIN_MODEL, {"님비 ✓", "린 (받기 11.8MB)", "솔 (받는 중…)", "보 (받기 0.0MB)"}, false},
-                          Case{std::nullopt, {"님비", "린 (받기 11.8MB)", "솔 (받는 중…)", "보 (받기 0.0MB)"}, true}}) {
+    struct Case {
+        std::optional<std::string> current;
+        std::vector<std::string> labels;
+        bool nimbi_enabled;
+    };
+    for (const Case& c :
+         {Case{BUILTIN_MODEL, {"님비 ✓", "린 (받기 11.8MB)", "솔 (받는 중…)", "보 (받기 0.0MB)"}, false},
+          Case{std::nullopt, {"님비", "린 (받기 11.8MB)", "솔 (받는 중…)", "보 (받기 0.0MB)"}, true}}) {
         const MenuItem gallery = build_gallery_submenu(t.host, c.current);
         EXPECT_EQ(gallery.label, "캐릭터 모음");
         std::vector<std::string> labels, ids;

@@ -9,10 +9,17 @@ namespace lumikin {
 namespace {
 
 TEST(Conversions, TruncAndRoundSaturateAndHandleNaN) {
-    struct Case { double v; int32_t trunc, round; };
+    struct Case {
+        double v;
+        int32_t trunc, round;
+    };
     const Case cases[] = {
-        {2.5, 2, 3},   {-2.5, -2, -3}, {2.4999, 2, 2}, {-0.5, 0, -1},
-        {1e12, INT32_MAX, INT32_MAX}, {-1e12, INT32_MIN, INT32_MIN},
+        {2.5, 2, 3},
+        {-2.5, -2, -3},
+        {2.4999, 2, 2},
+        {-0.5, 0, -1},
+        {1e12, INT32_MAX, INT32_MAX},
+        {-1e12, INT32_MIN, INT32_MIN},
         {std::numeric_limits<double>::infinity(), INT32_MAX, INT32_MAX},
         {std::nan(""), 0, 0},
     };

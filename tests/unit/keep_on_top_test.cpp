@@ -65,9 +65,9 @@ TEST_F(KeepOnTop, LeavesTheCharactersOnAMonitorThatAFullscreenWindowOwns) {
 }
 
 TEST(ShellClasses, MatchExactlyByCaseAndLength) {
-    for (const char* name : {"Shell_TrayWnd", "Shell_SecondaryTrayWnd", "Windows.UI.Core.CoreWindow",
-                             "XamlExplorerHostIslandWindow", "MultitaskingViewFrame", "NotifyIconOverflowWindow",
-                             "TaskListThumbnailWnd"})
+    for (const char* name :
+         {"Shell_TrayWnd", "Shell_SecondaryTrayWnd", "Windows.UI.Core.CoreWindow", "XamlExplorerHostIslandWindow",
+          "MultitaskingViewFrame", "NotifyIconOverflowWindow", "TaskListThumbnailWnd"})
         EXPECT_TRUE(is_shell_class(name)) << name;
     for (const char* name : {"shell_traywnd", "Shell_TrayWnd ", "Shell_Tray", "", "Progman"})
         EXPECT_FALSE(is_shell_class(name)) << name;

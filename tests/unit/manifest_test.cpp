@@ -31,13 +31,14 @@ TEST_P(BadManifest, IsAFailure) { EXPECT_FALSE(parse_manifest(GetParam()).ok());
 
 INSTANTIATE_TEST_SUITE_P(
     Manifest, BadManifest,
-    ::testing::Values("", "not json", "[]", R"({"platforms": {}})", R"({"version": 130, "platforms": {}})",
-                      R"({"version": "1.3.0"})", R"({"version": "1.3.0", "platforms": []})",
-                      R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "https://x/a"}}})",
-                      R"({"version": "1.3.0", "platforms": {"linux-x86_64": "https://x/a"}})",
-                      // a package must come over TLS like the manifest did
-                      R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "http://x/a", "signature": "s"}}})",
-                      R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "file:///etc/passwd", "signature": "s"}}})"));
+    ::testing::Values(
+        "", "not json", "[]", R"({"platforms": {}})", R"({"version": 130, "platforms": {}})", R"({"version": "1.3.0"})",
+        R"({"version": "1.3.0", "platforms": []})",
+        R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "https://x/a"}}})",
+        R"({"version": "1.3.0", "platforms": {"linux-x86_64": "https://x/a"}})",
+        // a package must come over TLS like the manifest did
+        R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "http://x/a", "signature": "s"}}})",
+        R"({"version": "1.3.0", "platforms": {"linux-x86_64": {"url": "file:///etc/passwd", "signature": "s"}}})"));
 
 } // namespace
 } // namespace lumikin

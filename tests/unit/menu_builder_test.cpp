@@ -59,10 +59,14 @@ Rows ids_and_labels(const MenuItem& sub) {
 }
 
 TEST(MenuNumbers, IdsUseTheShortestDecimalAndLabelsAWholePercent) {
-    struct Case { double value; const char* decimal; const char* percent; };
-    for (const Case& c : {Case{1, "1", "100"}, Case{0.9, "0.9", "90"}, Case{1.35, "1.35", "135"},
-                          Case{0.6, "0.6", "60"}, Case{0.1 + 0.2, "0.30000000000000004", "30"},
-                          Case{288, "288", "28800"}}) {
+    struct Case {
+        double value;
+        const char* decimal;
+        const char* percent;
+    };
+    for (const Case& c :
+         {Case{1, "1", "100"}, Case{0.9, "0.9", "90"}, Case{1.35, "1.35", "135"}, Case{0.6, "0.6", "60"},
+          Case{0.1 + 0.2, "0.30000000000000004", "30"}, Case{288, "288", "28800"}}) {
         EXPECT_EQ(decimal_text(c.value), c.decimal) << c.value;
         EXPECT_EQ(percent_text(c.value), c.percent) << c.value;
     }
@@ -80,22 +84,41 @@ TEST(CharacterMenu, RootItemsInOrder) {
     std::vector<std::string> shape;
     for (const MenuItem& i : menu) {
         switch (i.kind) {
-            case MenuItem::Kind::Separator: shape.push_back("---"); break;
-            case MenuItem::Kind::Submenu: shape.push_back("[" + i.label + "]"); break;
-            default: shape.push_back(i.id + "=" + i.label);
+        case MenuItem::Kind::Separator: shape.push_back("---"); break;
+        case MenuItem::Kind::Submenu: shape.push_back("[" + i.label + "]"); break;
+        default: shape.push_back(i.id + "=" + i.label);
         }
     }
-    EXPECT_EQ(shape, (std::vector<std::string>{
-        "add=캐릭터 추가 (1/10)", "remove=이 캐릭터 닫기", "---", "[캐릭터 모음]", "model=내 VRM 파일 고르기…", "model-info=모델 정보…",
-        "[동작]", "[돌아다니기]", "---", "[보기]", "[밝기 (지금 모델)]", "[투명도]", "[크기]", "[위치]",
-        "top=항상 위", std::string("autostart=") + AUTOSTART_SHOWN, "---", "version=버전 1.2.3",
-        "update=업데이트 확인…", "quit=종료"}));
+    EXPECT_EQ(shape, (std::vector<std::string>{"add=캐릭터 추가 (1/10)",
+                                               "remove=이 캐릭터 닫기",
+                                               "---",
+                                               "[캐릭터 모음]",
+                                               "model=내 VRM 파일 고르기…",
+                                               "model-info=모델 정보…",
+                                               "[동작]",
+                                               "[돌아다니기]",
+                                               "---",
+                                               "[보기]",
+                                               "[밝기 (지금 모델)]",
+                                               "[투명도]",
+                                               "[크기]",
+                                               "[위치]",
+                                               "top=항상 위",
+                                               std::string("autostart=") + AUTOSTART_SHOWN,
+                                               "---",
+                                               "version=버전 1.2.3",
+                                               "update=업데이트 확인…",
+                                               "quit=종료"}));
     EXPECT_FALSE(item(menu, "version").enabled);
     EXPECT_TRUE(item(menu, "update").enabled);
 }
 
 TEST(CharacterMenu, AddAndRemoveFollowTheNumberOfCharacters) {
-    struct Case { int characters; const char* add_label; bool add_enabled, remove_enabled; };
+    struct Case {
+        int characters;
+        const char* add_label;
+        bool add_enabled, remove_enabled;
+    };
     for (const Case& c : {Case{1, "캐릭터 추가 (1/10)", true, false}, Case{2, "캐릭터 추가 (2/10)", true, true},
                           Case{10, "캐릭터 추가 (10/10)", false, true}}) {
         auto t = host_with(c.characters);
@@ -121,12 +144,24 @@ TEST(CharacterMenu, CheckMarksShowTheStoredState) {
     };
     const std::vector<Case> cases = {
         {"defaults", [](FennConfig&) {}, none, "돌아다니기", {"wmin:5"}},
-        {"wander switches", [](FennConfig& c) { c.wander = c.wander_on_windows = true; c.wander_minutes = 20; },
-         none, "돌아다니기", {"wander", "wmin:20", "wwin"}},
+        {"wander switches",
+         [](FennConfig& c) {
+             c.wander = c.wander_on_windows = true;
+             c.wander_minutes = 20;
+         },
+         none,
+         "돌아다니기",
+         {"wander", "wmin:20", "wwin"}},
         {"minutes not listed", [](FennConfig& c) { c.wander_minutes = 7; }, none, "돌아다니기", {}},
         {"opacity default", [](FennConfig&) {}, none, "투명도", {"opa:1", "hover"}},
         {"opacity not listed", [](FennConfig& c) { c.opacity = 0.95; }, none, "투명도", {"hover"}},
-        {"opacity near a step", [](FennConfig& c) { c.opacity = 0.9004; c.hover_reveal = false; }, none, "투명도",
+        {"opacity near a step",
+         [](FennConfig& c) {
+             c.opacity = 0.9004;
+             c.hover_reveal = false;
+         },
+         none,
+         "투명도",
          {"opa:0.9"}},
         {"no model yet", [](FennConfig&) {}, none, "밝기 (지금 모델)", {"bright:1"}},
         {"stored brightness", [](FennConfig&) {}, showing_model, "밝기 (지금 모델)", {"bright:1.35"}},
@@ -148,25 +183,43 @@ TEST(CharacterMenu, CheckMarksShowTheStoredState) {
 TEST(CharacterMenu, ValueSubmenusListTheirTablesWithIdsAndLabels) {
     auto t = host_with(1);
     const Menu menu = menu_of(*t);
-    EXPECT_EQ(ids_and_labels(submenu(menu, "투명도")),
-              (Rows{{"opa:1", "불투명 (기본)"}, {"opa:0.9", "90% 보이기"}, {"opa:0.8", "80% 보이기"},
-                    {"opa:0.7", "70% 보이기"}, {"opa:0.6", "60% 보이기"}, {"opa:0.5", "50% 보이기"},
-                    {"opa:0.4", "40% 보이기"}, {"opa:0.3", "30% 보이기"}, {"opa:0.2", "20% 보이기"},
-                    {"", ""}, {"hover", "마우스를 올리면 또렷하게"}}));
-    EXPECT_EQ(ids_and_labels(submenu(menu, "밝기 (지금 모델)")),
-              (Rows{{"bright:0.6", "60%"}, {"bright:0.7", "70%"}, {"bright:0.8", "80%"}, {"bright:0.9", "90%"},
-                    {"bright:1", "100% (기본)"}, {"bright:1.1", "110%"}, {"bright:1.2", "120%"},
-                    {"bright:1.35", "135%"}, {"bright:1.5", "150%"}}));
+    EXPECT_EQ(ids_and_labels(submenu(menu, "투명도")), (Rows{{"opa:1", "불투명 (기본)"},
+                                                             {"opa:0.9", "90% 보이기"},
+                                                             {"opa:0.8", "80% 보이기"},
+                                                             {"opa:0.7", "70% 보이기"},
+                                                             {"opa:0.6", "60% 보이기"},
+                                                             {"opa:0.5", "50% 보이기"},
+                                                             {"opa:0.4", "40% 보이기"},
+                                                             {"opa:0.3", "30% 보이기"},
+                                                             {"opa:0.2", "20% 보이기"},
+                                                             {"", ""},
+                                                             {"hover", "마우스를 올리면 또렷하게"}}));
+    EXPECT_EQ(ids_and_labels(submenu(menu, "밝기 (지금 모델)")), (Rows{{"bright:0.6", "60%"},
+                                                                       {"bright:0.7", "70%"},
+                                                                       {"bright:0.8", "80%"},
+                                                                       {"bright:0.9", "90%"},
+                                                                       {"bright:1", "100% (기본)"},
+                                                                       {"bright:1.1", "110%"},
+                                                                       {"bright:1.2", "120%"},
+                                                                       {"bright:1.35", "135%"},
+                                                                       {"bright:1.5", "150%"}}));
     EXPECT_EQ(ids_and_labels(submenu(menu, "크기")),
               (Rows{{"size:0", "작게"}, {"size:1", "보통"}, {"size:2", "크게"}, {"size:3", "아주 크게"}}));
-    EXPECT_EQ(ids_and_labels(submenu(menu, "위치")),
-              (Rows{{"pos:right-bottom", "오른쪽 아래"}, {"pos:center-bottom", "가운데 아래"},
-                    {"pos:left-bottom", "왼쪽 아래"}, {"pos:right-top", "오른쪽 위"}, {"pos:left-top", "왼쪽 위"}}));
-    EXPECT_EQ(ids_and_labels(submenu(menu, "돌아다니기")),
-              (Rows{{"wander", "가만히 두면 돌아다니기"}, {"", ""}, {"wmin:1", "안 건드린 지 1분 뒤부터"},
-                    {"wmin:3", "안 건드린 지 3분 뒤부터"}, {"wmin:5", "안 건드린 지 5분 뒤부터"},
-                    {"wmin:10", "안 건드린 지 10분 뒤부터"}, {"wmin:20", "안 건드린 지 20분 뒤부터"},
-                    {"wmin:30", "안 건드린 지 30분 뒤부터"}, {"", ""}, {"wwin", "다른 창 위에도 올라가기"}}));
+    EXPECT_EQ(ids_and_labels(submenu(menu, "위치")), (Rows{{"pos:right-bottom", "오른쪽 아래"},
+                                                           {"pos:center-bottom", "가운데 아래"},
+                                                           {"pos:left-bottom", "왼쪽 아래"},
+                                                           {"pos:right-top", "오른쪽 위"},
+                                                           {"pos:left-top", "왼쪽 위"}}));
+    EXPECT_EQ(ids_and_labels(submenu(menu, "돌아다니기")), (Rows{{"wander", "가만히 두면 돌아다니기"},
+                                                                 {"", ""},
+                                                                 {"wmin:1", "안 건드린 지 1분 뒤부터"},
+                                                                 {"wmin:3", "안 건드린 지 3분 뒤부터"},
+                                                                 {"wmin:5", "안 건드린 지 5분 뒤부터"},
+                                                                 {"wmin:10", "안 건드린 지 10분 뒤부터"},
+                                                                 {"wmin:20", "안 건드린 지 20분 뒤부터"},
+                                                                 {"wmin:30", "안 건드린 지 30분 뒤부터"},
+                                                                 {"", ""},
+                                                                 {"wwin", "다른 창 위에도 올라가기"}}));
 }
 
 TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
@@ -177,14 +230,14 @@ TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
     EXPECT_EQ(bare.children[0].label, "대기 중 자동 동작 (5~10초마다)");
     EXPECT_EQ(bare.children[1].kind, MenuItem::Kind::Separator);
 
-    t->state.registered_actions.value["fenn-1"] = {{"wave", "손 흔들기", "A"}, {"jump", "점프", "B"}, {"bow", "인사", "A"}};
+    t->state.registered_actions.value["fenn-1"] = {
+        {"wave", "손 흔들기", "A"}, {"jump", "점프", "B"}, {"bow", "인사", "A"}};
     const MenuItem actions = submenu(menu_of(*t), "동작");
     ASSERT_EQ(actions.children.size(), 4u);
     const MenuItem& a = actions.children[2];
     const MenuItem& b = actions.children[3];
     EXPECT_EQ(a.label, "A (2)");
-    EXPECT_EQ(ids_and_labels(a), (Rows{
-                                     {"act:wave", "손 흔들기"}, {"act:bow", "인사"}}));
+    EXPECT_EQ(ids_and_labels(a), (Rows{{"act:wave", "손 흔들기"}, {"act:bow", "인사"}}));
     EXPECT_EQ(b.label, "B (1)");
     EXPECT_EQ(ids_and_labels(b), (Rows{{"act:jump", "점프"}}));
 }
@@ -223,7 +276,11 @@ TEST(CharacterMenu, EachCharacterOffersTheActionsItsOwnPageSent) {
 }
 
 TEST(CharacterMenu, TopAndAutostartReflectTheDesktopAndFailedQueries) {
-    struct Case { Result<bool> autostart; std::optional<bool> on_top; bool top_checked, autostart_checked; };
+    struct Case {
+        Result<bool> autostart;
+        std::optional<bool> on_top;
+        bool top_checked, autostart_checked;
+    };
     for (const Case& c : {Case{true, true, true, true}, Case{false, false, false, false},
                           Case{Result<bool>::failure("no registry"), std::nullopt, true, false}}) {
         auto t = host_with(1);
@@ -260,9 +317,12 @@ TEST(ShowCharacterMenu, TargetsTheCharacterAndCountsTheMenuOnlyWhileItIsUp) {
 }
 
 TEST(ShowTrayMenu, OpensForTheSmallestLabelInByteOrder) {
-    struct Case { std::vector<std::string> open; std::optional<std::string> shown; };
-    for (const Case& c : {Case{{"fenn-2", "fenn-10"}, "fenn-10"}, Case{{"fenn-3", "fenn-2"}, "fenn-2"},
-                          Case{{}, std::nullopt}}) {
+    struct Case {
+        std::vector<std::string> open;
+        std::optional<std::string> shown;
+    };
+    for (const Case& c :
+         {Case{{"fenn-2", "fenn-10"}, "fenn-10"}, Case{{"fenn-3", "fenn-2"}, "fenn-2"}, Case{{}, std::nullopt}}) {
         TestHost t;
         for (const auto& label : c.open) t.shell.add_window(label, {0, 0, 288, 384});
         show_tray_menu(t.host);

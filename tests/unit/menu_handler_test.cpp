@@ -143,7 +143,7 @@ TEST_F(MenuHandler, ViewAndSizeChangesKeepAFootedCharacterOnTheFloor) {
     // The steps that put the feet 58 px below the floor when the bottom edge was kept instead.
     const std::vector<std::pair<std::string, double>> steps = {
         {"view:face", FACE}, {"pos:right-bottom", FACE}, {"size:0", FACE}, {"view:full", FULL},
-        {"size:3", FULL}, {"view:face", FACE}, {"size:1", FACE}, {"view:full", FULL},
+        {"size:3", FULL},    {"view:face", FACE},        {"size:1", FACE}, {"view:full", FULL},
     };
     for (const auto& [id, ratio] : steps) {
         SCOPED_TRACE(id);
@@ -181,7 +181,8 @@ TEST_F(MenuHandler, AddAndRemoveCharacters) {
 }
 
 TEST_F(MenuHandler, ChoicesForAClosedOrUnknownCharacterAreIgnored) {
-    for (const std::optional<std::string>& target : {std::optional<std::string>("fenn-3"), std::optional<std::string>()}) {
+    for (const std::optional<std::string>& target :
+         {std::optional<std::string>("fenn-3"), std::optional<std::string>()}) {
         t.state.menu_target.value = target;
         for (const char* id : {"opa:0.5", "act:wave", "top", "model"}) choose(id);
         EXPECT_TRUE(t.state.settings.value.fenns.empty());
@@ -229,7 +230,11 @@ TEST_F(MenuHandler, ModelDialogOpensInTheFolderOfTheModelShownNow) {
 }
 
 TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {
-    struct Case { const char* name; std::optional<std::string> answer; bool close_first; };
+    struct Case {
+        const char* name;
+        std::optional<std::string> answer;
+        bool close_first;
+    };
     for (const Case& c : {Case{"cancelled", std::nullopt, false}, Case{"empty path", "", false},
                           Case{"character closed meanwhile", "/home/u/a.vrm", true}}) {
         testing::TempDir folder;
@@ -280,7 +285,12 @@ TEST_F(MenuHandler, TopTogglesTheWindowOnly) {
 }
 
 TEST_F(MenuHandler, AutostartSwitchesToTheOppositeOrReportsWhyNot) {
-    struct Case { Result<bool> before; bool switch_fails; bool after; std::vector<std::string> diagnostics; };
+    struct Case {
+        Result<bool> before;
+        bool switch_fails;
+        bool after;
+        std::vector<std::string> diagnostics;
+    };
     for (const Case& c : {Case{false, false, true, {}}, Case{true, false, false, {}},
                           Case{Result<bool>::failure("unreadable"), false, true, {}},
                           Case{false, true, false, {"자동 실행 설정 실패: registry refused"}}}) {

@@ -97,16 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         SignatureCase{"ChangedPackageByte", [](Attempt& a) { a.package[40000] ^= 1; }, false},
         SignatureCase{"LegacyChangedPackageByte", [](Attempt& a) { a.package[0] ^= 0x80; }, false},
         SignatureCase{"PackageCutShort", [](Attempt& a) { a.package.pop_back(); }, false},
-        SignatureCase{"ChangedTrustedComment",
-                      [](Attempt& a) { a.signature_file = replace_line(a.signature_file, 2, "trusted comment: lumikin 9.9.9"); },
-                      false},
+        SignatureCase{
+            "ChangedTrustedComment",
+            [](Attempt& a) { a.signature_file = replace_line(a.signature_file, 2, "trusted comment: lumikin 9.9.9"); },
+            false},
         SignatureCase{"LegacyChangedTrustedComment",
                       [](Attempt& a) { a.signature_file = replace_line(a.signature_file, 2, "trusted comment: x"); },
                       false},
         SignatureCase{"AnotherKey", [](Attempt& a) { a.key_file = material().other_key_file; }, false},
         SignatureCase{"AnotherKeyUnderThisKeysId", swap_in_other_key, false},
         SignatureCase{"TruncatedSignatureFile",
-                      [](Attempt& a) { a.signature_file = a.signature_file.substr(0, a.signature_file.size() / 2); }, false},
+                      [](Attempt& a) { a.signature_file = a.signature_file.substr(0, a.signature_file.size() / 2); },
+                      false},
         SignatureCase{"SignatureFileWithoutGlobalSignature",
                       [](Attempt& a) { a.signature_file = replace_line(a.signature_file, 3, ""); }, false},
         SignatureCase{"KeyIdMismatch",
@@ -116,7 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                           sig[2] ^= 1;
                           auto key = parse_public_key(a.key_file).value();
                           ASSERT_NE(std::equal(key.key_id.begin(), key.key_id.end(), sig.begin() + 2), true);
-                          a.signature_file = replace_line(a.signature_file, 1, testing::encode(std::string(sig.begin(), sig.end())));
+                          a.signature_file =
+                              replace_line(a.signature_file, 1, testing::encode(std::string(sig.begin(), sig.end())));
                       },
                       false}),
     [](const auto& info) { return info.param.name; });
@@ -125,8 +128,8 @@ TEST(Minisign, KeyIdMismatchIsReportedAsSuch) {
     const auto key = parse_public_key(material().key_file).value();
     auto signature = parse_signature(material().prehashed_sig).value();
     signature.key_id[0] ^= 1;
-    const Status result = verify_signature(key, signature, {reinterpret_cast<const unsigned char*>(material().package.data()),
-                                                             material().package.size()});
+    const Status result = verify_signature(
+        key, signature, {reinterpret_cast<const unsigned char*>(material().package.data()), material().package.size()});
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "다른 키로 만든 서명입니다");
 }

@@ -47,8 +47,9 @@ inline std::string make_key_pair(const std::filesystem::path& folder, const std:
 }
 
 // The .minisig text for `file`; `legacy` signs the file itself instead of its hash.
-inline std::string sign(const std::filesystem::path& folder, const std::string& key_name, const std::filesystem::path& file,
-                        bool legacy = false, const std::string& trusted_comment = "lumikin") {
+inline std::string sign(const std::filesystem::path& folder, const std::string& key_name,
+                        const std::filesystem::path& file, bool legacy = false,
+                        const std::string& trusted_comment = "lumikin") {
     const std::string out = file.string() + ".minisig";
     run_tool("minisign -S " + std::string(legacy ? "-l " : "") + "-s '" + (folder / key_name).string() + ".key' -m '" +
              file.string() + "' -x '" + out + "' -t '" + trusted_comment + "'");

@@ -118,12 +118,14 @@ TEST_F(SettingsAccess, ChangesFromSeveralThreadsAllReachTheFile) {
 
 TEST(SettingsAccessBrightness, FallsBackToOneUnlessStoredFiniteAndPositive) {
     Settings s;
-    s.brightness = {{"zero", 0.0}, {"negative", -1.0}, {"nan", std::nan("")},
-                    {"infinite", std::numeric_limits<double>::infinity()}, {"bright", 1.8}};
+    s.brightness = {{"zero", 0.0},
+                    {"negative", -1.0},
+                    {"nan", std::nan("")},
+                    {"infinite", std::numeric_limits<double>::infinity()},
+                    {"bright", 1.8}};
     testing::TestHost t({}, s);
     const std::pair<std::optional<std::string>, double> cases[] = {
-        {"zero", 1}, {"negative", 1}, {"nan", 1}, {"infinite", 1},
-        {"missing", 1}, {std::nullopt, 1}, {"bright", 1.8}};
+        {"zero", 1}, {"negative", 1}, {"nan", 1}, {"infinite", 1}, {"missing", 1}, {std::nullopt, 1}, {"bright", 1.8}};
     for (const auto& [path, expected] : cases)
         EXPECT_EQ(brightness_for(t.state, path), expected) << path.value_or("(no path)");
 }

@@ -64,25 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UnknownMembersAtEveryLevel",
                  R"({"extra": [1, {"a": 2}], "fenns": {"fenn-1": {"mood": "happy",
                     "size": {"width": 300, "height": 400, "depth": 1}}}})",
-                 one("fenn-1", defaults_with([](FennConfig& c) { c.width = 300; c.height = 400; }))},
-        LoadCase{"EveryMember",
-                 record(R"("modelPath": "C:\\m\\a.vrm", "position": [-2147483648, 2147483647],
+                 one("fenn-1", defaults_with([](FennConfig& c) {
+                         c.width = 300;
+                         c.height = 400;
+                     }))},
+        LoadCase{
+            "EveryMember", record(R"("modelPath": "C:\\m\\a.vrm", "position": [-2147483648, 2147483647],
                     "size": {"height": 384.5, "width": 1e2}, "opacity": 0.5, "hoverReveal": false,
                     "viewMode": "face", "idleActions": false, "wander": true,
                     "wanderMinutes": 4294967295, "wanderOnWindows": true)"),
-                 one("fenn-1", defaults_with([](FennConfig& c) {
-                         c.model_path = "C:\\m\\a.vrm";
-                         c.position = Position{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
-                         c.width = 100;
-                         c.height = 384.5;
-                         c.opacity = 0.5;
-                         c.hover_reveal = false;
-                         c.view_mode = "face";
-                         c.idle_actions = false;
-                         c.wander = true;
-                         c.wander_minutes = std::numeric_limits<uint32_t>::max();
-                         c.wander_on_windows = true;
-                     }))},
+            one("fenn-1", defaults_with([](FennConfig& c) {
+                    c.model_path = "C:\\m\\a.vrm";
+                    c.position = Position{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+                    c.width = 100;
+                    c.height = 384.5;
+                    c.opacity = 0.5;
+                    c.hover_reveal = false;
+                    c.view_mode = "face";
+                    c.idle_actions = false;
+                    c.wander = true;
+                    c.wander_minutes = std::numeric_limits<uint32_t>::max();
+                    c.wander_on_windows = true;
+                }))},
         LoadCase{"NullModelPathAndPosition", record(R"("modelPath": null, "position": null, "wanderMinutes": 0)"),
                  one("fenn-1", defaults_with([](FennConfig& c) { c.wander_minutes = 0; }))},
         LoadCase{"AnyViewModeText", record(R"("viewMode": "sideways")"),
@@ -141,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                       record(R"("size": {"width": 300, "height": 400})")},
         MalformedCase{"SizeWidthAsText", record(R"("size": {"width": "300", "height": 400})"),
                       record(R"("size": {"width": 300, "height": 400})")},
-        MalformedCase{"SizeNotAnObject", record(R"("size": [300, 400])"), record(R"("size": {"width": 300, "height": 400})")},
+        MalformedCase{"SizeNotAnObject", record(R"("size": [300, 400])"),
+                      record(R"("size": {"width": 300, "height": 400})")},
         MalformedCase{"WanderMinutesNegative", record(R"("wanderMinutes": -1)"), record(R"("wanderMinutes": 1)")},
         MalformedCase{"WanderMinutesFloat", record(R"("wanderMinutes": 5.0)"), record(R"("wanderMinutes": 5)")},
         MalformedCase{"WanderMinutesAboveU32", record(R"("wanderMinutes": 4294967296)"),
@@ -149,8 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"WanderMinutesText", record(R"("wanderMinutes": "5")"), record(R"("wanderMinutes": 5)")},
         MalformedCase{"PositionThreeElements", record(R"("position": [1, 2, 3])"), record(R"("position": [1, 2])")},
         MalformedCase{"PositionOneElement", record(R"("position": [1])"), record(R"("position": [1, 0])")},
-        MalformedCase{"PositionAboveI32", record(R"("position": [2147483648, 0])"), record(R"("position": [2147483647, 0])")},
-        MalformedCase{"PositionBelowI32", record(R"("position": [0, -2147483649])"), record(R"("position": [0, -2147483648])")},
+        MalformedCase{"PositionAboveI32", record(R"("position": [2147483648, 0])"),
+                      record(R"("position": [2147483647, 0])")},
+        MalformedCase{"PositionBelowI32", record(R"("position": [0, -2147483649])"),
+                      record(R"("position": [0, -2147483648])")},
         MalformedCase{"PositionFloat", record(R"("position": [1.0, 2])"), record(R"("position": [1, 2])")},
         MalformedCase{"PositionObject", record(R"("position": {"x": 1, "y": 2})"), record(R"("position": [1, 2])")},
         MalformedCase{"ModelPathNumber", record(R"("modelPath": 5)"), record(R"("modelPath": "5")")},
@@ -159,16 +165,21 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"ViewModeNull", record(R"("viewMode": null)"), record(R"("viewMode": "face")")},
         MalformedCase{"WanderNull", record(R"("wander": null)"), record(R"("wander": false)")},
         MalformedCase{"RecordNotAnObject", R"({"fenns": {"fenn-1": 1}})", R"({"fenns": {"fenn-1": {}}})"},
-        MalformedCase{"FennsNotAnObject", R"({"fenns": [], "x": {"fenns": {}}})", R"({"fenns": {}, "x": {"fenns": []}})"},
+        MalformedCase{"FennsNotAnObject", R"({"fenns": [], "x": {"fenns": {}}})",
+                      R"({"fenns": {}, "x": {"fenns": []}})"},
         MalformedCase{"FennsNull", R"({"fenns": null, "x": {"fenns": {}}})", R"({"fenns": {}, "x": {"fenns": null}})"},
         MalformedCase{"BrightnessValueText", R"({"fenns": {}, "brightness": {"a.vrm": "2"}})",
                       R"({"fenns": {}, "brightness": {"a.vrm": 2}})"},
-        MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})", R"({"fenns": {}, "brightness": {}})"},
+        MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})",
+                      R"({"fenns": {}, "brightness": {}})"},
         MalformedCase{"TopLevelArray", R"([{"fenns": {}}])", R"({"fenns": {}})"},
-        MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "x": 1, "x": 2})", R"({"fenns": {}, "x": 1, "y": 2})"},
+        MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "x": 1, "x": 2})",
+                      R"({"fenns": {}, "x": 1, "y": 2})"},
         // The second copy holds a record, so keeping either copy would load something.
-        MalformedCase{"DuplicateFenns", R"({"fenns": {}, "fenns": {"fenn-2": {}}})", R"({"fenns": {}, "other": {"fenn-2": {}}})"},
-        MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})", R"({"fenns": {"fenn-1": {}, "fenn-2": {}}})"},
+        MalformedCase{"DuplicateFenns", R"({"fenns": {}, "fenns": {"fenn-2": {}}})",
+                      R"({"fenns": {}, "other": {"fenn-2": {}}})"},
+        MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})",
+                      R"({"fenns": {"fenn-1": {}, "fenn-2": {}}})"},
         MalformedCase{"DuplicateRecordMember", record(R"("wander": true, "wander": false)"),
                       record(R"("wander": true, "idleActions": false)")},
         MalformedCase{"DuplicateSizeMember", record(R"("size": {"width": 1, "width": 2, "height": 3})"),
@@ -186,7 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Truncated", R"({"fenns": {})", R"({"fenns": {}})"},
         MalformedCase{"Comment", R"({"fenns": {}} // saved)", R"({"fenns": {}})"},
         MalformedCase{"NumberOverflow", record(R"("opacity": 1e400)"), record(R"("opacity": 1e-400)")},
-        MalformedCase{"InvalidUtf8Byte", record("\"modelPath\": \"\xff.vrm\""), record("\"modelPath\": \"\xc3\xbf.vrm\"")},
+        MalformedCase{"InvalidUtf8Byte", record("\"modelPath\": \"\xff.vrm\""),
+                      record("\"modelPath\": \"\xc3\xbf.vrm\"")},
         MalformedCase{"OverlongUtf8", record("\"modelPath\": \"\xc0\xaf.vrm\""), record("\"modelPath\": \"/.vrm\"")},
         MalformedCase{"LoneSurrogateEscape", record(R"("modelPath": "\ud800.vrm")"),
                       record(R"("modelPath": "\ud800\udc00.vrm")")},
@@ -195,13 +207,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SettingsFormat, WritesTheDocumentIndentedInTableOrder) {
     Settings s = one("fenn-1", defaults_with([](FennConfig& c) {
-        c.model_path = "C:\\모델\\\"a\".vrm";
-        c.position = Position{10, -20};
-        c.width = 300.5;
-        c.opacity = 1.0 / 3;
-        c.view_mode = "face";
-        c.wander_minutes = 12;
-    }));
+                         c.model_path = "C:\\모델\\\"a\".vrm";
+                         c.position = Position{10, -20};
+                         c.width = 300.5;
+                         c.opacity = 1.0 / 3;
+                         c.view_mode = "face";
+                         c.wander_minutes = 12;
+                     }));
     s.fenns["fenn-2"] = {};
     s.brightness["bundled://nimbi.vrm"] = std::nan("");
     EXPECT_EQ(serialize_settings(s), R"({
@@ -271,7 +283,10 @@ TEST(SettingsFormat, ReadsBackWhatItWrites) {
         c.wander_minutes = 0;
         c.wander_on_windows = true;
     });
-    s.fenns["fenn-10"] = defaults_with([](FennConfig& c) { c.width = 123456789.125; c.height = -0.0; });
+    s.fenns["fenn-10"] = defaults_with([](FennConfig& c) {
+        c.width = 123456789.125;
+        c.height = -0.0;
+    });
     s.fenns["fenn-2"] = {};
     s.brightness = {{"bundled://nimbi.vrm", 1.2}, {"/m/b.vrm", 5e-324}, {"/m/c.vrm", 1.7976931348623157e308}};
     EXPECT_EQ(parse_settings(serialize_settings(s)), s);
@@ -338,15 +353,18 @@ TEST_F(SettingsFile, SavesThroughALinkToTheFileItNames) {
         std::function<fs::path(const fs::path& app, const fs::path& real)> link; // answers config.json
     };
     const Case cases[] = {
-        {"absolute", [](const fs::path& app, const fs::path& real) {
+        {"absolute",
+         [](const fs::path& app, const fs::path& real) {
              fs::create_symlink(real, app / "config.json");
              return app / "config.json";
          }},
-        {"relative", [](const fs::path& app, const fs::path&) {
+        {"relative",
+         [](const fs::path& app, const fs::path&) {
              fs::create_symlink("../dotfiles/lumikin.json", app / "config.json");
              return app / "config.json";
          }},
-        {"through a second link", [](const fs::path& app, const fs::path& real) {
+        {"through a second link",
+         [](const fs::path& app, const fs::path& real) {
              fs::create_symlink(real, app / "middle.json");
              fs::create_symlink("middle.json", app / "config.json");
              return app / "config.json";
@@ -506,26 +524,25 @@ TEST_P(SaveFails, WithTheSystemTextAndNoTraces) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, SaveFails,
-    ::testing::Values(
-        SaveFailure{"FolderPathIsAFile",
-                    [](const fs::path& folder) {
-                        fs::remove_all(folder);
-                        write_file(folder, "not a folder");
-                    },
-                    "설정 폴더를 만들 수 없습니다: " + std::generic_category().message(ENOTDIR)},
-        SaveFailure{"TargetIsAFolder",
-                    [](const fs::path& folder) {
-                        fs::remove(folder / "config.json");
-                        fs::create_directory(folder / "config.json");
-                    },
-                    "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
-        SaveFailure{"FolderReadOnly",
-                    [](const fs::path& folder) {
-                        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                                    fs::perms::group_exec | fs::perms::others_read |
-                                                    fs::perms::others_exec);
-                    },
-                    "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
+    ::testing::Values(SaveFailure{"FolderPathIsAFile",
+                                  [](const fs::path& folder) {
+                                      fs::remove_all(folder);
+                                      write_file(folder, "not a folder");
+                                  },
+                                  "설정 폴더를 만들 수 없습니다: " + std::generic_category().message(ENOTDIR)},
+                      SaveFailure{"TargetIsAFolder",
+                                  [](const fs::path& folder) {
+                                      fs::remove(folder / "config.json");
+                                      fs::create_directory(folder / "config.json");
+                                  },
+                                  "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
+                      SaveFailure{"FolderReadOnly",
+                                  [](const fs::path& folder) {
+                                      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                                                  fs::perms::group_read | fs::perms::group_exec |
+                                                                  fs::perms::others_read | fs::perms::others_exec);
+                                  },
+                                  "설정을 저장할 수 없습니다: " + std::generic_category().message(EACCES), true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

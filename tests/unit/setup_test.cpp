@@ -32,12 +32,15 @@ TEST(Setup, OpensOnlyCharacterLabelsUpToTheLimit) {
     Settings scattered = with_labels({"fenn-99", "fenn-100", "fenn-3"});
     for (int n = 20; n < 28; ++n) scattered.fenns[label_for(n)] = {};
     const Case cases[] = {
-        {"not characters", with_labels({"foo", "", "fenn-", "fenn-0", "fenn-01", "fenn-1x", "fenn--1", "Fenn-2", "fenn-+3"}),
+        {"not characters",
+         with_labels({"foo", "", "fenn-", "fenn-0", "fenn-01", "fenn-1x", "fenn--1", "Fenn-2", "fenn-+3"}),
          {"fenn-1"}},
         {"characters among others", with_labels({"foo", "fenn-0", "fenn-4"}), {"fenn-4"}},
-        {"eleven records", eleven,
+        {"eleven records",
+         eleven,
          {"fenn-1", "fenn-10", "fenn-2", "fenn-3", "fenn-4", "fenn-5", "fenn-6", "fenn-7", "fenn-8", "fenn-9"}},
-        {"lowest numbers, not the first in byte order", scattered,
+        {"lowest numbers, not the first in byte order",
+         scattered,
          {"fenn-20", "fenn-21", "fenn-22", "fenn-23", "fenn-24", "fenn-25", "fenn-26", "fenn-27", "fenn-3", "fenn-99"}},
     };
     for (const Case& c : cases) {
@@ -50,7 +53,8 @@ TEST(Setup, RecordsThatOpenNothingStayInTheFile) {
     testing::TempDir dir;
     testing::TestHost t{dir.path() / "config.json", with_labels({"foo", "fenn-0", "fenn-2"})};
     // Opened one by one: run_setup would leave background threads behind on this host.
-    for (const std::string& label : labels_to_open(t.state.settings.value)) ASSERT_TRUE(open_character_window(t.host, label));
+    for (const std::string& label : labels_to_open(t.state.settings.value))
+        ASSERT_TRUE(open_character_window(t.host, label));
     update_config(t.host, "fenn-2", [](FennConfig& c) { c.wander = true; });
     const Settings saved = load_settings(dir.path() / "config.json");
     EXPECT_EQ(saved.fenns.size(), 3u);

@@ -29,18 +29,19 @@ INSTANTIATE_TEST_SUITE_P(
                       NotesCase{"BlankLinesAtBothEnds", "\n\n  \t- 고침\n- 새 기능\r\n\n \n", "- 고침\n- 새 기능"},
                       NotesCase{"WideSpacesAtBothEnds", "\u3000\u00a0새 기능\u2003", "새 기능"},
                       NotesCase{"TrimmedBeforeCounting", "\n\n" + repeat("가", 1200) + "\n\n", repeat("가", 1200)},
-                      NotesCase{"OnlySpace", " \n\t ", ""},
-                      NotesCase{"Empty", "", ""}),
+                      NotesCase{"OnlySpace", " \n\t ", ""}, NotesCase{"Empty", "", ""}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UpdateTexts, QuestionWithEmptyNotesKeepsBothBlankLines) {
-    EXPECT_EQ(update_question("1.3.0", "1.2.3", "  \n"),
-              "새 버전 1.3.0 이(가) 나왔습니다. (지금 1.2.3)\n\n\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
+    EXPECT_EQ(
+        update_question("1.3.0", "1.2.3", "  \n"),
+        "새 버전 1.3.0 이(가) 나왔습니다. (지금 1.2.3)\n\n\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
 }
 
 TEST(UpdateTexts, QuestionCarriesTheShownNotes) {
-    EXPECT_EQ(update_question("2.0.0", "1.0.0", "\n- 빨라졌습니다\n"),
-              "새 버전 2.0.0 이(가) 나왔습니다. (지금 1.0.0)\n\n- 빨라졌습니다\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
+    EXPECT_EQ(
+        update_question("2.0.0", "1.0.0", "\n- 빨라졌습니다\n"),
+        "새 버전 2.0.0 이(가) 나왔습니다. (지금 1.0.0)\n\n- 빨라졌습니다\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
 }
 
 TEST(UpdateTexts, ValuesFillTheirPlaces) {

@@ -23,7 +23,8 @@ std::string manifest(const std::string& version, const std::string& notes = "",
                      std::vector<std::string> platforms = {"linux-x86_64", "windows-x86_64"}) {
     nlohmann::json doc = {{"version", version}, {"notes", notes}, {"pub_date", "2026-12-01T00:00:00Z"}};
     doc["platforms"] = nlohmann::json::object();
-    for (const auto& p : platforms) doc["platforms"][p] = {{"url", "https://updates.test/lumikin/" + p}, {"signature", "c2ln"}};
+    for (const auto& p : platforms)
+        doc["platforms"][p] = {{"url", "https://updates.test/lumikin/" + p}, {"signature", "c2ln"}};
     return doc.dump();
 }
 
@@ -85,15 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SameVersionSilent", manifest("1.2.3"), false, {}, {}},
         CheckCase{"SameVersionInteractive", manifest("1.2.3"), true, {}, {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
         CheckCase{"OlderVersionInteractive", manifest("1.2.2"), true, {}, {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
-        CheckCase{"PreReleaseOfTheRunningVersionIsOlder", manifest("1.2.3-rc.1"), true, {},
+        CheckCase{"PreReleaseOfTheRunningVersionIsOlder",
+                  manifest("1.2.3-rc.1"),
+                  true,
+                  {},
                   {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
-        CheckCase{"NewerReleaseWithoutThisPlatform", manifest("1.3.0", "", {"macos-aarch64"}), true, {},
+        CheckCase{"NewerReleaseWithoutThisPlatform",
+                  manifest("1.3.0", "", {"macos-aarch64"}),
+                  true,
+                  {},
                   {"지금 최신 버전(1.2.3)을 쓰고 있습니다."}},
         CheckCase{"NoConnectionSilent", std::nullopt, false, {"업데이트 확인 실패: Couldn't connect to server"}, {}},
-        CheckCase{"NoConnectionInteractive", std::nullopt, true, {"업데이트 확인 실패: Couldn't connect to server"},
+        CheckCase{"NoConnectionInteractive",
+                  std::nullopt,
+                  true,
+                  {"업데이트 확인 실패: Couldn't connect to server"},
                   {CONNECT_BOX}},
         CheckCase{"NotJson", "<html>", true, {"업데이트 확인 실패: 업데이트 정보가 JSON이 아닙니다"}, {CONNECT_BOX}},
-        CheckCase{"MalformedVersion", manifest("1.3"), false, {"업데이트 확인 실패: 올바르지 않은 버전입니다: 1.3"}, {}}),
+        CheckCase{
+            "MalformedVersion", manifest("1.3"), false, {"업데이트 확인 실패: 올바르지 않은 버전입니다: 1.3"}, {}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(UpdateCheck, AKeyThatDoesNotParseIsACheckFailureWithoutFetching) {
@@ -114,7 +125,9 @@ TEST(UpdateCheck, ANewerVersionAsksInBothModes) {
         ASSERT_EQ(t.shell.questions.size(), 1u) << interactive;
         const auto& q = t.shell.questions[0];
         EXPECT_EQ(q.title, "Lumikin 업데이트");
-        EXPECT_EQ(q.text, "새 버전 1.3.0 이(가) 나왔습니다. (지금 1.2.3)\n\n- 더 빨라졌습니다\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
+        EXPECT_EQ(
+            q.text,
+            "새 버전 1.3.0 이(가) 나왔습니다. (지금 1.2.3)\n\n- 더 빨라졌습니다\n\n지금 업데이트할까요? 잠깐 닫혔다가 새 버전으로 다시 켜집니다.");
         EXPECT_EQ(q.confirm, "업데이트");
         EXPECT_EQ(q.cancel, "나중에");
         EXPECT_TRUE(t.shell.messages.empty());

@@ -88,7 +88,8 @@ TEST_F(InstallFixture, UnpacksBesideTheRunningVersionSwitchesTheLinkAndRestartsT
     EXPECT_EQ(fs::read_symlink(prefix / "bin/lumikin"), "../lib/lumikin/1.3.0/bin/lumikin");
     EXPECT_TRUE(fs::exists(versions / "1.3.0/share/applications/com.lumikin.app.desktop"));
     EXPECT_NE(fs::status(versions / "1.3.0/bin/lumikin").permissions() & fs::perms::owner_exec, fs::perms::none);
-    EXPECT_TRUE(fs::exists(versions / "1.2.3/bin/lumikin")) << "the running version stays until the new one has started";
+    EXPECT_TRUE(fs::exists(versions / "1.2.3/bin/lumikin"))
+        << "the running version stays until the new one has started";
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(versions)) names.insert(e.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"1.2.3", "1.3.0"})) << "nothing left over from unpacking";
@@ -127,23 +128,23 @@ TEST_P(Refused, LeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, Refused,
-    ::testing::Values(
-        Refusal{"TamperedPackage",
-                [](InstallFixture& f, FoundUpdate&) {
-                    std::string changed = f.package;
-                    changed[changed.size() / 2] ^= 1;
-                    f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
-                },
-                "서명이 파일과 맞지 않습니다"},
-        Refusal{"SignedByAnotherKey",
-                [](InstallFixture& f, FoundUpdate& u) {
-                    u = f.update(testing::sign(f.keys.path(), "stranger", f.work.path() / "p.tar.gz"));
-                },
-                "다른 키로 만든 서명입니다"},
-        Refusal{"SignatureThatIsNoBase64", [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
-                "서명을 읽을 수 없습니다"},
-        Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
-                "Couldn't connect to server"}),
+    ::testing::Values(Refusal{"TamperedPackage",
+                              [](InstallFixture& f, FoundUpdate&) {
+                                  std::string changed = f.package;
+                                  changed[changed.size() / 2] ^= 1;
+                                  f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
+                              },
+                              "서명이 파일과 맞지 않습니다"},
+                      Refusal{"SignedByAnotherKey",
+                              [](InstallFixture& f, FoundUpdate& u) {
+                                  u = f.update(testing::sign(f.keys.path(), "stranger", f.work.path() / "p.tar.gz"));
+                              },
+                              "다른 키로 만든 서명입니다"},
+                      Refusal{"SignatureThatIsNoBase64",
+                              [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
+                              "서명을 읽을 수 없습니다"},
+                      Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
+                              "Couldn't connect to server"}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(InstallFixture, ARestartThatFailsPutsTheLinkBack) {

@@ -35,40 +35,78 @@ Result<Lines> read(const std::string& bytes) {
     return read_vrm_meta(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
-const json VRM1 = {{"extensions", {{"VRMC_vrm", {{"specVersion", "1.0"}, {"meta", {
-    {"name", "린"}, {"authors", {"가", "나"}}, {"version", "2.1"}, {"licenseUrl", "https://vrm.dev/licenses/1.0/"},
-    {"avatarPermission", "onlyAuthor"}, {"commercialUsage", "personalProfit"}, {"allowRedistribution", false},
-    {"modification", "allowModification"}, {"creditNotation", "required"}, {"allowExcessivelyViolentUsage", true},
-    {"otherLicenseUrl", "https://example.com/more"}}}}}}}};
+const json VRM1 = {{"extensions",
+                    {{"VRMC_vrm",
+                      {{"specVersion", "1.0"},
+                       {"meta",
+                        {{"name", "린"},
+                         {"authors", {"가", "나"}},
+                         {"version", "2.1"},
+                         {"licenseUrl", "https://vrm.dev/licenses/1.0/"},
+                         {"avatarPermission", "onlyAuthor"},
+                         {"commercialUsage", "personalProfit"},
+                         {"allowRedistribution", false},
+                         {"modification", "allowModification"},
+                         {"creditNotation", "required"},
+                         {"allowExcessivelyViolentUsage", true},
+                         {"otherLicenseUrl", "https://example.com/more"}}}}}}}};
 
-const json VRM0 = {{"extensions", {{"VRM", {{"meta", {
-    {"title", "솔"}, {"author", "다"}, {"version", "0.9"}, {"licenseName", "CC_BY_NC"},
-    {"allowedUserName", "Everyone"}, {"commercialUssageName", "Disallow"}, {"violentUssageName", "Allow"},
-    {"otherPermissionUrl", "https://example.com/permission"}}}}}}}};
+const json VRM0 = {{"extensions",
+                    {{"VRM",
+                      {{"meta",
+                        {{"title", "솔"},
+                         {"author", "다"},
+                         {"version", "0.9"},
+                         {"licenseName", "CC_BY_NC"},
+                         {"allowedUserName", "Everyone"},
+                         {"commercialUssageName", "Disallow"},
+                         {"violentUssageName", "Allow"},
+                         {"otherPermissionUrl", "https://example.com/permission"}}}}}}}};
 
 TEST(VrmMeta, ReadsBothVersionsAndRefusesBrokenContainers) {
-    struct Case { std::string name, bytes; std::optional<Lines> lines; std::string error; };
+    struct Case {
+        std::string name, bytes;
+        std::optional<Lines> lines;
+        std::string error;
+    };
     const std::string vrm1 = glb(VRM1.dump());
     const Case cases[] = {
         {"VRM 1.0", vrm1,
-         Lines{{"이름", "린"}, {"만든 사람", "가, 나"}, {"버전", "2.1"}, {"라이선스", "https://vrm.dev/licenses/1.0/"},
-               {"아바타로 쓸 수 있는 사람", "만든 사람만"}, {"상업적 이용", "개인의 영리 이용까지"}, {"재배포", "금지"},
-               {"수정", "허용 (수정한 것의 재배포는 금지)"}, {"출처 표기", "필요"}, {"과도한 폭력 표현", "허용"},
+         Lines{{"이름", "린"},
+               {"만든 사람", "가, 나"},
+               {"버전", "2.1"},
+               {"라이선스", "https://vrm.dev/licenses/1.0/"},
+               {"아바타로 쓸 수 있는 사람", "만든 사람만"},
+               {"상업적 이용", "개인의 영리 이용까지"},
+               {"재배포", "금지"},
+               {"수정", "허용 (수정한 것의 재배포는 금지)"},
+               {"출처 표기", "필요"},
+               {"과도한 폭력 표현", "허용"},
                {"그 밖의 라이선스", "https://example.com/more"}},
          ""},
         {"VRM 0.x", glb(VRM0.dump()),
-         Lines{{"이름", "솔"}, {"만든 사람", "다"}, {"버전", "0.9"}, {"라이선스", "CC BY-NC"},
-               {"아바타로 쓸 수 있는 사람", "누구나"}, {"상업적 이용", "금지"}, {"폭력 표현", "허용"},
+         Lines{{"이름", "솔"},
+               {"만든 사람", "다"},
+               {"버전", "0.9"},
+               {"라이선스", "CC BY-NC"},
+               {"아바타로 쓸 수 있는 사람", "누구나"},
+               {"상업적 이용", "금지"},
+               {"폭력 표현", "허용"},
                {"그 밖의 허락 조건", "https://example.com/permission"}},
          ""},
         {"VRM 0.x under another licence",
-         glb(json{{"extensions", {{"VRM", {{"meta", {{"licenseName", "Other"}, {"otherLicenseUrl", "https://x.test/l"}}}}}}}}
+         glb(json{
+             {"extensions", {{"VRM", {{"meta", {{"licenseName", "Other"}, {"otherLicenseUrl", "https://x.test/l"}}}}}}}}
                  .dump()),
-         Lines{{"이름", "적혀 있지 않음"}, {"만든 사람", "적혀 있지 않음"}, {"버전", "적혀 있지 않음"},
+         Lines{{"이름", "적혀 있지 않음"},
+               {"만든 사람", "적혀 있지 않음"},
+               {"버전", "적혀 있지 않음"},
                {"라이선스", "https://x.test/l"}},
          ""},
         {"meta that is not text", glb(R"({"extensions":{"VRMC_vrm":{"meta":{"name":7,"authors":[1]}}}})"),
-         Lines{{"이름", "적혀 있지 않음"}, {"만든 사람", "적혀 있지 않음"}, {"버전", "적혀 있지 않음"},
+         Lines{{"이름", "적혀 있지 않음"},
+               {"만든 사람", "적혀 있지 않음"},
+               {"버전", "적혀 있지 않음"},
                {"라이선스", "적혀 있지 않음"}},
          ""},
         {"a truncated GLB", vrm1.substr(0, vrm1.size() / 2), std::nullopt, "파일이 잘려 있습니다"},
@@ -88,7 +126,8 @@ TEST(VrmMeta, ReadsBothVersionsAndRefusesBrokenContainers) {
 }
 
 TEST(VrmMeta, ValuesStayOnOneLineAndShort) {
-    const json meta = {{"extensions", {{"VRMC_vrm", {{"meta", {{"name", "a\nb\tc"}, {"version", std::string(300, 'v')}}}}}}}};
+    const json meta = {
+        {"extensions", {{"VRMC_vrm", {{"meta", {{"name", "a\nb\tc"}, {"version", std::string(300, 'v')}}}}}}}};
     const Lines lines = read(glb(meta.dump())).value();
     EXPECT_EQ(lines[0].value, "a b c");
     EXPECT_EQ(lines[2].value, std::string(200, 'v') + "…");

@@ -85,12 +85,17 @@ struct WanderTest : ::testing::Test {
         }
         return false;
     }
-    void run_for(std::chrono::milliseconds time) { run_until(time, [] { return false; }); }
+    void run_for(std::chrono::milliseconds time) {
+        run_until(time, [] { return false; });
+    }
     Instant since_start(std::chrono::milliseconds d) { return t.process.program_start + d; }
 };
 
 TEST_F(WanderTest, NeverWandersWithZeroMinutesOrWanderOff) {
-    struct Case { bool wander; uint32_t minutes; };
+    struct Case {
+        bool wander;
+        uint32_t minutes;
+    };
     for (const Case c : {Case{false, 1}, Case{true, 0}}) {
         settings("fenn-1", c.wander, c.minutes, true);
         start();
@@ -358,7 +363,12 @@ TEST_F(StepTest, SevenHundredPixelsTakeTenSecondsAtScaleOneAndFiveAtScaleTwo) {
 }
 
 TEST_F(StepTest, ANewStateWithinTwelveScaledPixelsOfTheFloorStandsOnItElseItFalls) {
-    struct Case { double s; int32_t above_floor; bool on_windows; Support support; };
+    struct Case {
+        double s;
+        int32_t above_floor;
+        bool on_windows;
+        Support support;
+    };
     const Case cases[] = {
         {1, 12, true, Support::OnFloor}, {1, 13, true, Support::ToFloor}, {1, -12, true, Support::OnFloor},
         {2, 24, true, Support::OnFloor}, {2, 25, true, Support::ToFloor}, {1, 600, false, Support::OnFloor},
@@ -382,7 +392,10 @@ TEST_F(StepTest, ANewStateWithinTwelveScaledPixelsOfTheFloorStandsOnItElseItFall
 }
 
 TEST_F(StepTest, FallsTakeTheirDistanceAtSixteenHundredPixelsASecondPlusABaseAndTwoSecondsAtMost) {
-    struct Case { int32_t height; double seconds; };
+    struct Case {
+        int32_t height;
+        double seconds;
+    };
     for (const Case k : {Case{800, 0.95}, Case{2480, 2.0}, Case{3000, 2.0}}) {
         c.s = 1;
         c.on_windows = true;

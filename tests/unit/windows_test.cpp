@@ -212,9 +212,11 @@ TEST_F(WindowsTest, PlacingDoesNothingWithoutAWorkArea) {
 }
 
 TEST_F(WindowsTest, CountsOnlyCharacterLabels) {
-    for (const char* label : {"fenn-1", "fenn-7", "fenn", "fenn-", "fenn-0", "tray", "xfenn-2"}) t.shell.add_window(label, {});
+    for (const char* label : {"fenn-1", "fenn-7", "fenn", "fenn-", "fenn-0", "tray", "xfenn-2"})
+        t.shell.add_window(label, {});
     EXPECT_EQ(count_character_windows(t.host), 2);
-    for (const char* label : {"fenn-1", "fenn-12", "fenn-1000000000000"}) EXPECT_TRUE(is_character_label(label)) << label;
+    for (const char* label : {"fenn-1", "fenn-12", "fenn-1000000000000"})
+        EXPECT_TRUE(is_character_label(label)) << label;
     for (const char* label : {"Fenn-1", "fenn-", "fenn-0", "fenn-07", "fenn-1 ", "fenn-٣", "fenn-1a", ""})
         EXPECT_FALSE(is_character_label(label)) << label;
     EXPECT_EQ(label_for(3), "fenn-3");

@@ -14,8 +14,8 @@ namespace lumikin::testing::x11 {
 struct WindowOptions {
     int16_t x = 0, y = 0;
     uint16_t width = 300, height = 200;
-    std::string title; // empty: no name at all
-    std::string type;  // e.g. "_NET_WM_WINDOW_TYPE_DOCK"; empty: none set
+    std::string title;                       // empty: no name at all
+    std::string type;                        // e.g. "_NET_WM_WINDOW_TYPE_DOCK"; empty: none set
     std::vector<uint32_t> gtk_frame_extents; // left, right, top, bottom
     std::optional<uint32_t> pid;
 };
@@ -37,7 +37,9 @@ public:
     std::vector<uint32_t> cardinals(xcb_window_t w, const char* property, xcb_atom_t type);
     bool has_state(xcb_window_t w, const char* state);
     // The managed window's frame as the window manager draws it, root-relative.
-    struct Box { int32_t x, y, width, height; };
+    struct Box {
+        int32_t x, y, width, height;
+    };
     Box frame_of(xcb_window_t w);
     xcb_window_t root() const { return root_; }
     // Polls until the condition holds or about five seconds have gone.

@@ -30,8 +30,9 @@ public:
         auto* buffer = new QBuffer(job);
         buffer->setData(f.readAll());
         buffer->open(QIODevice::ReadOnly);
-        const QByteArray mime = path.endsWith(".html") ? "text/html" : path.endsWith(".js") ? "text/javascript"
-                                                                                            : "application/octet-stream";
+        const QByteArray mime = path.endsWith(".html") ? "text/html"
+                                : path.endsWith(".js") ? "text/javascript"
+                                                       : "application/octet-stream";
         job->reply(mime, buffer);
     }
 

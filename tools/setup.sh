@@ -15,7 +15,7 @@ PACKAGES=(
   xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer
   chromium fonts-noto-cjk
   mingw-w64 wine
-  clang libclang-rt-14-dev x11-apps gnuplot-nox
+  clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )
 
 missing=()

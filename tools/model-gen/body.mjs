@@ -86,7 +86,7 @@ function addEmblem(mesh) {
   }
 }
 
-// One arm or leg per side: sx is +1 for the left side (+X), -1 for the right.
+// One arm per side: sx is +1 for the left side (+X), -1 for the right.
 function addArm(mesh, side, sx) {
   const [shoulder, upper, lower, hand] = ['Shoulder', 'UpperArm', 'LowerArm', 'Hand'].map((b) => `${side}${b}`);
   const x = (bone) => Math.abs(boneAt(bone)[0]);
@@ -141,7 +141,8 @@ function addHand(mesh, side, sx) {
   }
 }
 
-function addLeg(mesh, side, sx) {
+// One leg per side, placed where the skeleton puts its bones.
+function addLeg(mesh, side) {
   const [upper, lower, foot] = ['UpperLeg', 'LowerLeg', 'Foot'].map((b) => `${side}${b}`);
   const chain = [{ bone: 'hips' }, ...[[upper, 0.04], [lower, 0.07], [foot, 0.03]].map(([bone, blend]) => ({ bone, from: -boneAt(bone)[1], blend }))];
   const weigh = (p) => alongChain(-p[1], chain);
@@ -204,7 +205,7 @@ export function addBody(mesh) {
   addEmblem(mesh);
   for (const [side, sx] of [['left', 1], ['right', -1]]) {
     addArm(mesh, side, sx);
-    addLeg(mesh, side, sx);
+    addLeg(mesh, side);
   }
   addTail(mesh);
 }

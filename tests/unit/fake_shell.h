@@ -254,8 +254,6 @@ struct TestHost {
         process.now = [this] { return clock_now; };
         process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
-    // Background work a command started uses the host, so it ends before any member goes.
-    ~TestHost() { tasks.wait_until_idle(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;
@@ -263,8 +261,10 @@ struct TestHost {
     // The process's endless loops, kept and never run: they would outlive the test.
     std::vector<std::function<void()>> background;
     FakeNetwork network;
-    TaskPool tasks{4};
     Host host{state, shell, process, network, tasks};
+    // Last, so it goes first: its end finishes the background work commands started, which uses
+    // every member above, and cuts the update schedule's pause short.
+    TaskPool tasks{4};
 };
 
 } // namespace lumikin::testing

@@ -254,6 +254,9 @@ struct TestHost {
         process.now = [this] { return clock_now; };
         process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
+    // Background work a command started uses the host, so it ends before any member goes; the
+    // update schedule's pause is cut short rather than waited out.
+    ~TestHost() { tasks.finish(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;
@@ -261,10 +264,8 @@ struct TestHost {
     // The process's endless loops, kept and never run: they would outlive the test.
     std::vector<std::function<void()>> background;
     FakeNetwork network;
-    Host host{state, shell, process, network, tasks};
-    // Last, so it goes first: its end finishes the background work commands started, which uses
-    // every member above, and cuts the update schedule's pause short.
     TaskPool tasks{4};
+    Host host{state, shell, process, network, tasks};
 };
 
 } // namespace lumikin::testing

@@ -120,6 +120,45 @@ describe('click-through', () => {
     });
   });
 
+  // A soft edge, one device pixel column per alpha, painted into the drawing buffer a few rows
+  // below its top and probed in the same task, before the next frame draws over it. A pixel is
+  // the character's when its alpha is above 10. Probing at the middle of each device pixel tells
+  // a hit test that misses the pixel ratio or the buffer's bottom-up rows from a right one.
+  const EDGE = [0, 1, 5, 9, 10, 11, 12, 20, 64, 128, 254, 255];
+  for (const scale of [1, 2]) {
+    test(`at pixel ratio ${scale} the pointer over alpha ${EDGE.join(', ')} is over the character above alpha 10`, async () => {
+      await withCharacter({ scale }, async ({ page }) => {
+        const hits = await page.evaluate((alphas) => {
+          const renderer = window.__lumikinDebug.renderer;
+          const gl = renderer.getContext();
+          const ratio = renderer.getPixelRatio();
+          const row = 7; // device rows from the top
+          const at = (x, y) => ({ x, y, w: innerWidth, h: innerHeight });
+          gl.bindFramebuffer(gl.FRAMEBUFFER, null);
+          gl.clearColor(0, 0, 0, 0);
+          gl.disable(gl.SCISSOR_TEST);
+          gl.clear(gl.COLOR_BUFFER_BIT);
+          gl.enable(gl.SCISSOR_TEST);
+          alphas.forEach((alpha, col) => {
+            gl.scissor(col, gl.drawingBufferHeight - 1 - (row + 1), 1, 3);
+            gl.clearColor(0, 0, 0, alpha / 255);
+            gl.clear(gl.COLOR_BUFFER_BIT);
+          });
+          // three.js tracks the GL state it set; it must not trust it after this.
+          renderer.resetState();
+          const over = alphas.map((_, col) => {
+            window.__lumikinEvent('cursor', at((col + 0.5) / ratio, (row + 0.5) / ratio));
+            return !window.__lumikinDebug.state.ignoring;
+          });
+          window.__lumikinEvent('cursor', at(-10, -10));
+          return { ratio, over };
+        }, EDGE);
+        assert.equal(hits.ratio, scale);
+        assert.deepEqual(hits.over, EDGE.map((alpha) => alpha > 10));
+      });
+    });
+  }
+
   // `low` lies in the legs, so a hit test that missed the buffer's bottom-up rows or the pixel
   // ratio would read a transparent pixel there.
   const overCharacter = [

@@ -37,7 +37,7 @@ after(async () => {
 
 const window = () => geometry(desktop.env, id);
 
-// Idle actions come every few seconds; a still moment is one where two frames agree.
+// The breathing sways the body a little; a still moment is one where two frames agree.
 async function stillBox(name) {
   let last = null;
   return waitFor(() => {

@@ -11,7 +11,7 @@ import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
-after(() => desktop.stop());
+after(() => desktop?.stop());
 
 const openWindows = (count) => waitFor(() => {
   const ids = characterWindows(desktop.env);

@@ -212,6 +212,14 @@ test("wave at full strength raises the right arm, swings the forearm and smiles"
   assert.equal(expr.happy, 0.8);
 });
 
+test("hop bounces twice, the second lower, never above 5 % of the body's height", () => {
+  const lifts = Array.from({ length: 121 }, (_, i) => sample("hop", i / 120).lift);
+  const peaks = lifts.filter((v, i) => i > 0 && i < 120 && v > lifts[i - 1] && v >= lifts[i + 1]);
+  assert.equal(peaks.length, 2, `peaks ${peaks}`);
+  assert.ok(peaks[0] > peaks[1] && peaks[1] > 0.01, `peaks ${peaks}`);
+  assert.ok(lifts.every((v) => v >= 0 && v <= 0.05), `lifts up to ${Math.max(...lifts)}`);
+});
+
 test("actions move the body the way the bones' directions say", () => {
   // [action, seconds in, bone or "lift", axis, sign]: forward bends and raised arms and legs.
   const X = 0, Z = 2;

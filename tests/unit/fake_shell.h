@@ -219,6 +219,10 @@ private:
     }
 };
 
+// Any well-formed update key serves where nothing is verified.
+inline constexpr const char* ANY_UPDATER_KEY =
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQjVGNzZDNkYwRDVBMzEyNwpSV1FuTVZvTmIyejN0ZkxtbUNOdkxEWU5pREdPZmtpb3ozU1ZwcW5GRjVFSVhRSGJNdUNQQjE3MAo=";
+
 // Answers each URL from a table; a URL not in it fails as a refused connection would.
 class FakeNetwork : public Network {
 public:

@@ -5,6 +5,7 @@
 #include "windows/fenn_runtime.h"
 #include "settings/settings_access.h"
 #include "temp_dir.h"
+#include "updater/update_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,25 @@ TEST_F(MenuHandler, QuitEndsTheProgramWithoutATarget) {
     t.state.menu_target.value.reset();
     choose("quit");
     EXPECT_EQ(t.shell.exit_code, 0);
+}
+
+// Asked for from the menu, a check says what it found even when nothing is newer: a box, not
+// the silence of the scheduled checks.
+TEST_F(MenuHandler, UpdateChecksAtOnceAndAnswersInABoxWithoutATarget) {
+    const std::string endpoint = "https://updates.test/lumikin/latest.json";
+    const std::string latest = R"({"version": "1.2.3", "platforms": {}})";
+    t.host.updater_endpoint = endpoint;
+    t.host.updater_pubkey = testing::ANY_UPDATER_KEY;
+    t.shell.app_version = "1.2.3";
+    t.network.answers.insert_or_assign(endpoint, Bytes(latest.begin(), latest.end()));
+    t.state.menu_target.value.reset();
+    choose("update");
+    t.tasks.wait_until_idle();
+    ASSERT_EQ(t.network.fetches.size(), 1u);
+    EXPECT_EQ(t.network.fetches[0].url, endpoint);
+    ASSERT_EQ(t.shell.messages.size(), 1u);
+    EXPECT_EQ(t.shell.messages[0].title, UPDATE_TITLE);
+    EXPECT_EQ(t.shell.messages[0].text, up_to_date_text("1.2.3"));
 }
 
 TEST_F(MenuHandler, TopTogglesTheWindowOnly) {

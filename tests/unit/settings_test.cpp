@@ -166,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"BrightnessNotAnObject", R"({"fenns": {}, "brightness": [1]})", R"({"fenns": {}, "brightness": {}})"},
         MalformedCase{"TopLevelArray", R"([{"fenns": {}}])", R"({"fenns": {}})"},
         MalformedCase{"DuplicateTopLevelMember", R"({"fenns": {}, "x": 1, "x": 2})", R"({"fenns": {}, "x": 1, "y": 2})"},
-        MalformedCase{"DuplicateFenns", R"({"fenns": {}, "fenns": {}})", R"({"fenns": {}, "other": {}})"},
+        // The second copy holds a record, so keeping either copy would load something.
+        MalformedCase{"DuplicateFenns", R"({"fenns": {}, "fenns": {"fenn-2": {}}})", R"({"fenns": {}, "other": {"fenn-2": {}}})"},
         MalformedCase{"DuplicateLabel", R"({"fenns": {"fenn-1": {}, "fenn-1": {}}})", R"({"fenns": {"fenn-1": {}, "fenn-2": {}}})"},
         MalformedCase{"DuplicateRecordMember", record(R"("wander": true, "wander": false)"),
                       record(R"("wander": true, "idleActions": false)")},

@@ -15,9 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Any well-formed key serves where nothing is verified.
-constexpr const char* PUBLIC_KEY =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQjVGNzZDNkYwRDVBMzEyNwpSV1FuTVZvTmIyejN0ZkxtbUNOdkxEWU5pREdPZmtpb3ozU1ZwcW5GRjVFSVhRSGJNdUNQQjE3MAo=";
 constexpr const char* ENDPOINT = "https://updates.test/lumikin/latest.json";
 
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
@@ -33,7 +30,7 @@ std::string manifest(const std::string& version, const std::string& notes = "",
 struct UpdateHost : testing::TestHost {
     UpdateHost() {
         host.updater_endpoint = ENDPOINT;
-        host.updater_pubkey = PUBLIC_KEY;
+        host.updater_pubkey = testing::ANY_UPDATER_KEY;
         shell.app_version = "1.2.3";
 #ifndef _WIN32
         // A per-user install, so that a found update can be offered.

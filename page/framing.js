@@ -45,7 +45,7 @@ export function frameFull(camera, model) {
   const aim = model.center.clone();
   aim.y += model.height * FRAME_LIFT;
   placeCamera(camera, new THREE.Vector3(aim.x, aim.y, aim.z + distanceFor(camera, needed)), aim);
-  const feet = new THREE.Vector3(model.center.x, model.center.y - model.height / 2, model.center.z);
+  const feet = new THREE.Vector3(model.center.x, model.center.y - model.height / 2, model.solesZ);
   return heightRatio(camera, feet);
 }
 

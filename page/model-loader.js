@@ -46,6 +46,23 @@ export function prepareModel(gltf, vrm) {
 // Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
 // arms it leaves alone) and measures it there. `own`: the model's own motions ({ key, label,
 // group, clip }).
+// The front of the soles: seen from the camera's height the toes reach lower in the picture
+// than the middle of the body's bottom, so the feet line is taken there.
+const SOLE_BAND = 0.03;
+function solesFront(scene, box) {
+  const band = box.min.y + (box.max.y - box.min.y) * SOLE_BAND;
+  const v = new THREE.Vector3();
+  let front = -Infinity;
+  scene.traverse((object) => {
+    const count = object.isMesh ? object.geometry.attributes.position?.count ?? 0 : 0;
+    for (let i = 0; i < count; i++) {
+      object.getVertexPosition(i, v).applyMatrix4(object.matrixWorld);
+      if (v.y <= band && v.z > front) front = v.z;
+    }
+  });
+  return Number.isFinite(front) ? front : box.getCenter(new THREE.Vector3()).z;
+}
+
 export function measureModel(vrm, motion, own = []) {
   const bone = poseBones(vrm);
   for (const [name, z] of REST_ARMS) {
@@ -65,6 +82,7 @@ export function measureModel(vrm, motion, own = []) {
     height: size.y,
     width: size.x,
     center: box.getCenter(new THREE.Vector3()),
+    solesZ: solesFront(vrm.scene, box),
     base: pose.base,
     baseTurn: pose.baseTurn,
     head: measureHead(vrm, box),

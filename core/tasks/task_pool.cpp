@@ -4,19 +4,22 @@ namespace lumikin {
 
 TaskPool::TaskPool(size_t max_threads) : max_threads_(max_threads == 0 ? 1 : max_threads) {}
 
-TaskPool::~TaskPool() {
+void TaskPool::finish() {
+    std::vector<std::thread> threads;
     {
         std::lock_guard guard(lock_);
         stopping_ = true;
+        threads.swap(threads_);
     }
     wake_.notify_all();
     stop_.notify_all();
-    for (std::thread& t : threads_) t.join();
+    for (std::thread& t : threads) t.join();
 }
 
 void TaskPool::run(std::function<void()> task) {
     {
         std::lock_guard guard(lock_);
+        if (stopping_) return;
         queue_.push_back(std::move(task));
         // A long download must not hold up a short fetch while there is room for another thread.
         if (idle_ < queue_.size() && threads_.size() < max_threads_) threads_.emplace_back([this] { work(); });

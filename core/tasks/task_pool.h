@@ -16,8 +16,11 @@ class TaskPool {
 public:
     // Threads are started as work arrives, up to `max_threads`; later tasks queue.
     explicit TaskPool(size_t max_threads);
-    // Runs what is queued to its end, then joins the threads.
-    ~TaskPool();
+    // Runs what is queued to its end, cuts pauses short, then joins the threads.
+    ~TaskPool() { finish(); }
+    // What the end does, for an owner whose tasks use things that go before the pool; later
+    // work is dropped.
+    void finish();
     TaskPool(const TaskPool&) = delete;
     TaskPool& operator=(const TaskPool&) = delete;
 

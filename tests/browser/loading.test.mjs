@@ -71,7 +71,7 @@ describe('framing', () => {
       const area = await drawnArea(session.page);
       assert.ok(area.top > 0, 'the head is not cut off');
       // The feet sit at the reported height above the bottom edge.
-      assert.ok(Math.abs(area.height - area.bottom - ratio * area.height) < 6, JSON.stringify(area));
+      assert.ok(Math.abs(area.height - area.bottom - ratio * area.height) < 6, JSON.stringify({ ratio, ...area }));
     });
   });
 

@@ -197,7 +197,11 @@ export function startProgram(desktop, home, args = [], { program = PROGRAM, env:
   const run = { child, stderr: '', exited: null };
   child.stderr.setEncoding('utf8');
   child.stderr.on('data', (chunk) => { run.stderr += chunk; });
-  run.exit = new Promise((resolve) => child.on('exit', (code, signal) => { run.exited = { code, signal }; resolve(run.exited); }));
+  run.exit = new Promise((resolve) => {
+    child.on('exit', (code, signal) => { run.exited = { code, signal }; resolve(run.exited); });
+    // A program that cannot be started sends no exit: the test reads why instead of waiting forever.
+    child.on('error', (error) => { run.exited = { code: null, signal: null, error: error.message }; resolve(run.exited); });
+  });
   run.stop = async () => {
     if (!run.exited) child.kill('SIGTERM');
     await run.exit;

@@ -69,9 +69,10 @@ test('동작 → 내 동작 → Wave plays the motion beside the model', async (
   const figure = drawn('own-motion-before.png');
   const before = drawn('own-motion-before.png', figure);
   await openMenuOn(desktop.env, id);
-  // 동작 (with one character "이 캐릭터 닫기" is disabled and skipped), then Up wraps round to its
-  // last group, 내 동작, whose first item is Wave.
-  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Up', 'Right']);
+  // 동작, past 캐릭터 추가, 캐릭터 모음, 내 VRM 파일 고르기… and 모델 정보… (with one character
+  // "이 캐릭터 닫기" is disabled and skipped), then Up wraps round to its last group, 내 동작,
+  // whose first item is Wave.
+  chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Up', 'Right']);
   await sleep(500);
   screenshot(desktop.env, path.join(OUT, 'own-motions-menu.png'));
   chooseWithKeys(desktop.env, ['Return']);

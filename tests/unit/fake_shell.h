@@ -271,8 +271,9 @@ struct TestHost {
         process.now = [this] { return clock_now; };
         process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
     }
-    // Background work a command started uses the host, so it ends before any member goes.
-    ~TestHost() { tasks.wait_until_idle(); }
+    // Background work a command started uses the host, so it ends before any member goes; the
+    // update schedule's pause is cut short rather than waited out.
+    ~TestHost() { tasks.finish(); }
     FakeShell shell;
     HostState state;
     ProcessWide process;

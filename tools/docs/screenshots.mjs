@@ -61,7 +61,7 @@ try {
     await openMenuOn(desktop.env, id);
     save(desktop, 'menu.png', corner);
     // 동작 → 인사·감정 → 손 흔들기
-    chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
+    chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
     await sleep(900);
     save(desktop, 'wave.png', corner);
   });

@@ -11,7 +11,8 @@ namespace {
 constexpr std::string_view KEY = "RWQuUOyclVFBbgb6ysG8Og7bM8X2eBt3iXFQQVECAHcRXEcOmAh21B21";
 constexpr std::string_view PACKAGE = "lumikin-0.2.0-linux-x86_64.tar.gz stand-in\n";
 
-template <typename R> void check_failure_text(const R& result) {
+template <typename R>
+void check_failure_text(const R& result) {
     if (!result && result.error().empty()) std::abort();
 }
 

@@ -5,7 +5,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterWindows, geometry, makeHome, screenshot, settledGeometry, startDesktop, startProgram, waitFor }
+import { characterWindows, geometry, makeHome, menuWindows, screenshot, settledGeometry, startDesktop, startProgram, waitFor }
   from '../../tests/e2e/desktop.mjs';
 import { chooseWithKeys, openMenuOn } from '../../tests/e2e/menu-keys.mjs';
 
@@ -57,8 +57,11 @@ try {
   await withCharacter(desktop, { idleActions: false }, async (id) => {
     save(desktop, 'desktop.png');
     const g = geometry(desktop.env, id);
-    const corner = { x: g.x - 180, y: g.y - 80, width: 1280 - (g.x - 180), height: 800 - (g.y - 80) };
     await openMenuOn(desktop.env, id);
+    // The menu and the character, out to the screen's corner.
+    const menu = geometry(desktop.env, menuWindows(desktop.env)[0]);
+    const left = Math.min(g.x, menu.x) - 10, top = Math.min(g.y, menu.y) - 10;
+    const corner = { x: left, y: top, width: 1280 - left, height: 800 - top };
     save(desktop, 'menu.png', corner);
     // 동작 → 인사·감정 → 손 흔들기
     chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -29,7 +30,9 @@ public:
     virtual ~Shell() = default;
 
     // Character windows, addressed by label. Positions and sizes are physical pixels.
-    virtual Status create_window(const WindowSpec& spec) = 0; // created hidden
+    // Created unseen: its page loads and draws as in a shown window, but the desktop shows
+    // nothing of it until show_window.
+    virtual Status create_window(const WindowSpec& spec) = 0;
     virtual std::vector<std::string> window_labels() = 0;
     virtual std::optional<Rect> window_rect(const std::string& label) = 0; // outer position and size
     virtual std::optional<SizeI> client_size(const std::string& label) = 0;
@@ -39,6 +42,8 @@ public:
     virtual Status resize_window(const std::string& label, int32_t width, int32_t height) = 0;
     virtual Status set_ignore_mouse(const std::string& label, bool ignore) = 0;
     virtual Status show_window(const std::string& label) = 0;
+    // Runs `work` on the main thread after `delay`, unless the window has gone by then; not waited for.
+    virtual void call_later(const std::string& label, std::chrono::milliseconds delay, std::function<void()> work) = 0;
     virtual Status destroy_window(const std::string& label) = 0;
     virtual std::optional<bool> always_on_top(const std::string& label) = 0;
     virtual Status set_always_on_top(const std::string& label, bool on) = 0;

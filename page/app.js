@@ -9,16 +9,27 @@ import { createCharacter } from './character.js';
 import { followCursor } from './cursor-feed.js';
 import { startFrameLoop } from './frame-loop.js';
 import { createIdleState, setCursor } from './idle-life.js';
-import { createModelLoader, failureText } from './model-loader.js';
+import { createModelLoader, failureText, LOADING_TEXT } from './model-loader.js';
 import { ownActions } from './own-motions.js';
 import { createPointerInput } from './pointer-input.js';
 import { createStage } from './scene.js';
 import { createView } from './view.js';
 
 const fenn = installBridge();
+
+// The host keeps the window off the desktop until the page has something to show: its character
+// drawn, or a message other than the loading text. It is told once.
+let toldReady = false;
+function readyToShow() {
+  if (toldReady) return;
+  toldReady = true;
+  fenn.readyToShow().catch((reason) => console.warn(reason));
+}
+
 const messageLine = document.getElementById('msg');
 const showMessage = (text) => {
   messageLine.textContent = text;
+  if (text && text !== LOADING_TEXT) readyToShow();
 };
 
 const stage = createStage();
@@ -128,7 +139,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer });
+  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
   let path;
   try {
     path = await fenn.getModel();

@@ -86,6 +86,7 @@ export function createBridge(call) {
     openMenu: () => call('open_menu'),
     setFootRatio: (ratio) => call('set_foot_ratio', { ratio }),
     registerActions: (list) => call('register_actions', { list }),
+    readyToShow: () => call('ready_to_show'),
     onLoadModel: subscribe('load-model'),
     onBrightness: subscribe('brightness'),
     onPlayAction: subscribe('play-action'),

@@ -46,7 +46,8 @@ function pictureOf(stage, model) {
   return out;
 }
 
-export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer }) {
+// onShown() runs once, right after the first frame with a model is drawn.
+export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
   const canvas = stage.renderer.domElement;
@@ -98,7 +99,10 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     if (!pacer.changed(pictureOf(stage, model))) return;
     stage.renderer.render(stage.scene, stage.camera);
     stats.drawn++;
-    if (model) stats.shownAt ??= performance.timeOrigin + performance.now();
+    if (model && stats.shownAt == null) {
+      stats.shownAt = performance.timeOrigin + performance.now();
+      onShown();
+    }
   }
 
   requestAnimationFrame(tick);

@@ -81,6 +81,19 @@ void CharacterWindow::page_lost() {
     QTimer::singleShot(*wait, this, &CharacterWindow::load_page);
 }
 
+void CharacterWindow::start_unseen() {
+    setAttribute(Qt::WA_DontShowOnScreen);
+    show();
+}
+
+void CharacterWindow::reveal() {
+    if (!testAttribute(Qt::WA_DontShowOnScreen) || isHidden()) return;
+    setAttribute(Qt::WA_DontShowOnScreen, false);
+    // A shown widget maps its window only on a fresh show; the page keeps its frame across it.
+    hide();
+    show();
+}
+
 void CharacterWindow::send_event(const std::string& name, const nlohmann::json& payload) {
     const auto text = [](const nlohmann::json& v) {
         return QString::fromStdString(v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));

@@ -32,6 +32,11 @@ public:
     ~CharacterWindow() override;
 
     const std::string& label() const { return label_; }
+    // Shown to Qt but not on the desktop: the page runs and draws as in a shown window, so the
+    // window can appear with its first frame.
+    void start_unseen();
+    // Puts an unseen window on the desktop; one whose page stays down stays hidden.
+    void reveal();
     void send_event(const std::string& name, const nlohmann::json& payload);
     void set_click_through(bool on);
     bool always_on_top() const;

@@ -60,6 +60,7 @@ Status QtShell::create_window(const WindowSpec& spec) {
         const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
+        window->start_unseen();
         windows_[spec.label] = window;
         places_.set(spec.label, place_of(*window));
         connect(window, &CharacterWindow::place_changed, this,
@@ -119,7 +120,17 @@ Status QtShell::set_ignore_mouse(const std::string& label, bool ignore) {
 }
 
 Status QtShell::show_window(const std::string& label) {
-    return act(label, [](CharacterWindow& w) { w.show(); });
+    return act(label, [](CharacterWindow& w) { w.reveal(); });
+}
+
+void QtShell::call_later(const std::string& label, std::chrono::milliseconds delay, std::function<void()> work) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, label, delay, work = std::move(work)] {
+            // The window as context: the timer goes with it.
+            if (auto* w = find(label)) QTimer::singleShot(delay, w, work);
+        },
+        Qt::QueuedConnection);
 }
 
 Status QtShell::destroy_window(const std::string& label) {

@@ -36,6 +36,7 @@ const std::map<std::string, Command>& commands() {
         {"open_menu", {{}, open_menu_command}},
         {"set_foot_ratio", {{{"ratio", ArgType::Number}}, set_foot_ratio_command}},
         {"register_actions", {{{"list", ArgType::Array}}, register_actions_command}},
+        {"ready_to_show", {{}, ready_to_show_command}},
     };
     return table;
 }

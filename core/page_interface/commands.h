@@ -1,5 +1,5 @@
 #pragma once
-// The twelve commands a page calls. Each acts on the window whose page called it.
+// The thirteen commands a page calls. Each acts on the window whose page called it.
 #include "../host.h"
 
 #include <nlohmann/json.hpp>

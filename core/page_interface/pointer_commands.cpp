@@ -73,6 +73,10 @@ CommandAnswer drag_end_command(Host& host, const std::string& label, const nlohm
     return CommandAnswer::value(nullptr);
 }
 
+CommandAnswer ready_to_show_command(Host& host, const std::string& label, const nlohmann::json&) {
+    return status_answer(show_once(host, label));
+}
+
 CommandAnswer open_menu_command(Host& host, const std::string& label, const nlohmann::json&) {
     host.touch_activity(label, false);
     return status_answer(show_character_menu(host, label));

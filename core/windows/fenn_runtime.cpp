@@ -47,6 +47,14 @@ void set_drag_offset(HostState& state, const std::string& label, PointF offset) 
     change_record(state, label, [&](FennRuntime& rt) { rt.drag_offset = offset; });
 }
 
+void mark_unseen(HostState& state, const std::string& label) {
+    change_record(state, label, [](FennRuntime& rt) { rt.shown = false; });
+}
+
+bool take_first_show(HostState& state, const std::string& label) {
+    return change_record(state, label, [](FennRuntime& rt) { return !std::exchange(rt.shown, true); });
+}
+
 bool take_drag_offset(HostState& state, const std::string& label) {
     std::lock_guard guard(state.runtime.lock);
     auto it = state.runtime.value.find(label);

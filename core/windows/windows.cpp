@@ -78,6 +78,8 @@ LogicalSize logical_size(Host& host, const FennConfig& cfg) {
 }
 
 Status open_character_window(Host& host, const std::string& label) {
+    // Before the window exists, so that no ask of its page can come earlier.
+    mark_unseen(host.state, label);
     const FennConfig cfg = config_for(host.state, label);
     const std::vector<Monitor> monitors = host.shell.monitors().value_or(std::vector<Monitor>{});
     const LogicalSize size = logical_size(cfg, monitors);
@@ -90,6 +92,15 @@ Status open_character_window(Host& host, const std::string& label) {
     if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
     // Clicks fall through until the page reports the pointer over the character.
     if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
+    host.shell.call_later(label, FIRST_SHOW_FALLBACK, [&host, label] {
+        if (auto shown = show_once(host, label); !shown)
+            host.shell.diagnostic("캐릭터 창을 보여 줄 수 없습니다: " + shown.error());
+    });
+    return {};
+}
+
+Status show_once(Host& host, const std::string& label) {
+    if (!take_first_show(host.state, label)) return {};
     return host.shell.show_window(label);
 }
 

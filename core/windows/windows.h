@@ -2,6 +2,7 @@
 // Character windows: opening, placing, counting, adding beside another, closing, resizing.
 #include "../host.h"
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -39,7 +40,15 @@ struct LogicalSize {
 LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& monitors);
 LogicalSize logical_size(Host& host, const FennConfig& cfg); // against the shell's monitors
 
+// The longest a new window stays unseen while its page has neither drawn its character nor put
+// anything on its message line: a page stuck on the way must not keep its character out of sight.
+inline constexpr std::chrono::seconds FIRST_SHOW_FALLBACK{10};
+
+// Opens the window unseen; it is shown once its page asks (show_once) or after FIRST_SHOW_FALLBACK.
 Status open_character_window(Host& host, const std::string& label);
+// Shows the window the first time it is asked for after opening; later asks change nothing, so
+// a page that loads again (after its renderer was lost) leaves a shown window as it is.
+Status show_once(Host& host, const std::string& label);
 int count_character_windows(Host& host);
 Status add_character(Host& host, const std::string& source_label);
 Status close_character(Host& host, const std::string& label);

@@ -344,6 +344,7 @@ TEST_F(CommandsTest, MissingOrMistypedArgumentsAreRefusedBeforeTheCommandRuns) {
         {"set_foot_ratio", R"({"ratio":"0.1"})", "ratio"},
         {"read_file", R"({"path":3})", "path"},
         {"register_actions", R"({"list":{}})", "list"},
+        {"ready_to_show", "[]", nullptr},
         {"teleport", "{}", nullptr},
     };
     for (const auto& c : cases) {

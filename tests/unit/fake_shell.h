@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace lumikin::testing {
@@ -41,6 +42,13 @@ public:
     int frame_reads = 0;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
+    std::vector<std::string> shown;   // labels, one per show_window
+    struct Later {
+        std::string label;
+        std::chrono::milliseconds delay;
+        std::function<void()> work;
+    };
+    std::vector<Later> later; // call_later's work, not run until a test runs it
     std::vector<std::pair<std::string, Menu>> popups;
     std::function<void()> while_popup;          // runs while a popped-up menu is on screen
     std::optional<std::string> fail_create_for; // label whose creation fails
@@ -127,7 +135,16 @@ public:
         auto* w = find(label);
         if (!w) return Status::failure("no window");
         w->visible = true;
+        shown.push_back(label);
         return {};
+    }
+    void call_later(const std::string& label, std::chrono::milliseconds delay, std::function<void()> work) override {
+        later.push_back({label, delay, std::move(work)});
+    }
+    // Runs the work that came due for windows still open, as the shell's timers would.
+    void run_later() {
+        for (auto& l : std::exchange(later, {}))
+            if (windows.contains(l.label)) l.work();
     }
     Status destroy_window(const std::string& label) override {
         return windows.erase(label) ? Status{} : Status::failure("no window");

@@ -1,4 +1,5 @@
 #include "fake_shell.h"
+#include "page_interface/commands.h"
 #include "settings/settings_access.h"
 #include "temp_dir.h"
 #include "windows/windows.h"
@@ -56,7 +57,7 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
         const auto& w = h.shell.windows.at("fenn-1");
         EXPECT_EQ(w.rect, c.expected);
-        EXPECT_TRUE(w.visible);
+        EXPECT_FALSE(w.visible) << "unseen until its page asks";
         EXPECT_TRUE(w.ignore_mouse);
     }
 }
@@ -307,6 +308,53 @@ TEST_F(WindowsTest, CloseForgetsTheCharacterButNeverTheLastOne) {
     ASSERT_TRUE(add_character(t.host, "fenn-1"));
     EXPECT_FALSE(stored("fenn-2").model_path);
     EXPECT_EQ(foot_ratio_of(t.state, "fenn-2"), 0);
+}
+
+struct FirstShowTest : WindowsTest {
+    FirstShowTest() { EXPECT_TRUE(open_character_window(t.host, "fenn-1")); }
+    CommandAnswer ask(const std::string& label) { return run_command(t.host, label, "ready_to_show", "{}"); }
+};
+
+// The page asks once it has drawn its character or put a message up, and again after each reload.
+TEST_F(FirstShowTest, TheFirstAskShowsTheWindowLaterAsksAndTheFallbackDoNothing) {
+    ASSERT_TRUE(t.shell.shown.empty());
+    EXPECT_EQ(ask("fenn-1").kind, CommandAnswer::Kind::Json);
+    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    EXPECT_TRUE(t.shell.windows.at("fenn-1").visible);
+    EXPECT_EQ(ask("fenn-1").kind, CommandAnswer::Kind::Json); // a reloaded page
+    t.shell.run_later();
+    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+}
+
+TEST_F(FirstShowTest, APageThatNeverAsksIsShownAfterTheFallbackDelayOnce) {
+    ASSERT_EQ(t.shell.later.size(), 1u);
+    EXPECT_EQ(t.shell.later[0].label, "fenn-1");
+    EXPECT_EQ(t.shell.later[0].delay, FIRST_SHOW_FALLBACK);
+    EXPECT_EQ(FIRST_SHOW_FALLBACK, std::chrono::seconds(10));
+    t.shell.run_later();
+    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    ask("fenn-1");
+    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    EXPECT_TRUE(t.shell.diagnostics.empty());
+}
+
+TEST_F(FirstShowTest, AsksForUnknownOrClosedWindowsAreRefusedAndAReusedLabelWaitsAgain) {
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    ask("fenn-2");
+    ASSERT_TRUE(close_character(t.host, "fenn-2"));
+    for (const char* label : {"fenn-2", "fenn-9", "tray"}) {
+        SCOPED_TRACE(label);
+        const CommandAnswer a = ask(label);
+        ASSERT_EQ(a.kind, CommandAnswer::Kind::Failure);
+        EXPECT_EQ(a.failure, "이 창에서는 명령을 쓸 수 없습니다");
+    }
+    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-2"});
+
+    // The label opens again for a new character, unseen until its own page asks.
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    EXPECT_FALSE(t.shell.windows.at("fenn-2").visible);
+    ask("fenn-2");
+    EXPECT_EQ(t.shell.shown, (std::vector<std::string>{"fenn-2", "fenn-2"}));
 }
 
 TEST_F(WindowsTest, RuntimeReadsOfAClosedCharacterCreateNoRecord) {

@@ -350,11 +350,15 @@ TEST_F(FirstShowTest, AsksForUnknownOrClosedWindowsAreRefusedAndAReusedLabelWait
     }
     EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-2"});
 
-    // The label opens again for a new character, unseen until its own page asks.
-    ASSERT_TRUE(add_character(t.host, "fenn-1"));
-    EXPECT_FALSE(t.shell.windows.at("fenn-2").visible);
-    ask("fenn-2");
-    EXPECT_EQ(t.shell.shown, (std::vector<std::string>{"fenn-2", "fenn-2"}));
+    // The label opens again for a new character, unseen until its own page asks, also after the
+    // system's close, which leaves the runtime record behind.
+    for (int opened = 2; opened <= 3; ++opened) {
+        ASSERT_TRUE(add_character(t.host, "fenn-1"));
+        EXPECT_FALSE(t.shell.windows.at("fenn-2").visible);
+        ask("fenn-2");
+        EXPECT_EQ(t.shell.shown, std::vector<std::string>(opened, "fenn-2"));
+        t.shell.windows.erase("fenn-2");
+    }
 }
 
 TEST_F(WindowsTest, RuntimeReadsOfAClosedCharacterCreateNoRecord) {

@@ -47,6 +47,8 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lumikin"));
     setFixedSize(logical_size);
+    // Unseen until revealed: a hidden window's page would not draw, a transparent one's does.
+    setWindowOpacity(0);
 
     auto* page = new GuardedPage(profile_.profile(), view_);
     profile_.bind(*page, label_);
@@ -81,17 +83,10 @@ void CharacterWindow::page_lost() {
     QTimer::singleShot(*wait, this, &CharacterWindow::load_page);
 }
 
-void CharacterWindow::start_unseen() {
-    setAttribute(Qt::WA_DontShowOnScreen);
-    show();
-}
-
 void CharacterWindow::reveal() {
-    if (!testAttribute(Qt::WA_DontShowOnScreen) || isHidden()) return;
-    setAttribute(Qt::WA_DontShowOnScreen, false);
-    // A shown widget maps its window only on a fresh show; the page keeps its frame across it.
-    hide();
-    show();
+    revealed_ = true;
+    setWindowOpacity(1);
+    set_click_through(click_through_);
 }
 
 void CharacterWindow::send_event(const std::string& name, const nlohmann::json& payload) {
@@ -102,7 +97,11 @@ void CharacterWindow::send_event(const std::string& name, const nlohmann::json& 
         QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);").arg(text(name), text(payload)));
 }
 
-void CharacterWindow::set_click_through(bool on) { set_window_flag(Qt::WindowTransparentForInput, on); }
+void CharacterWindow::set_click_through(bool on) {
+    click_through_ = on;
+    // An unseen character must never catch a click meant for what lies behind it.
+    set_window_flag(Qt::WindowTransparentForInput, on || !revealed_);
+}
 
 bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
 

@@ -32,10 +32,7 @@ public:
     ~CharacterWindow() override;
 
     const std::string& label() const { return label_; }
-    // Shown to Qt but not on the desktop: the page runs and draws as in a shown window, so the
-    // window can appear with its first frame.
-    void start_unseen();
-    // Puts an unseen window on the desktop; one whose page stays down stays hidden.
+    // Until then the window is fully transparent and lets every click through.
     void reveal();
     void send_event(const std::string& name, const nlohmann::json& payload);
     void set_click_through(bool on);
@@ -60,6 +57,8 @@ private:
     PageProfile& profile_;
     QWebEngineView* view_;
     RendererLosses losses_;
+    bool revealed_ = false;
+    bool click_through_ = false; // as last asked; in effect once revealed
 };
 
 } // namespace lumikin

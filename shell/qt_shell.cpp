@@ -60,7 +60,6 @@ Status QtShell::create_window(const WindowSpec& spec) {
         const QSize size(round_i32(spec.width), round_i32(spec.height));
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
-        window->start_unseen();
         windows_[spec.label] = window;
         places_.set(spec.label, place_of(*window));
         connect(window, &CharacterWindow::place_changed, this,
@@ -120,6 +119,10 @@ Status QtShell::set_ignore_mouse(const std::string& label, bool ignore) {
 }
 
 Status QtShell::show_window(const std::string& label) {
+    return act(label, [](CharacterWindow& w) { w.show(); });
+}
+
+Status QtShell::reveal_window(const std::string& label) {
     return act(label, [](CharacterWindow& w) { w.reveal(); });
 }
 

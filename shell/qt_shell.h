@@ -36,6 +36,7 @@ public:
     Status resize_window(const std::string& label, int32_t width, int32_t height) override;
     Status set_ignore_mouse(const std::string& label, bool ignore) override;
     Status show_window(const std::string& label) override;
+    Status reveal_window(const std::string& label) override;
     void call_later(const std::string& label, std::chrono::milliseconds delay, std::function<void()> work) override;
     Status destroy_window(const std::string& label) override;
     std::optional<bool> always_on_top(const std::string& label) override;

@@ -19,7 +19,7 @@ CommandAnswer drag_start_command(Host& host, const std::string& label, const nlo
 CommandAnswer drag_move_command(Host& host, const std::string& label, const nlohmann::json& args);
 CommandAnswer drag_end_command(Host& host, const std::string& label, const nlohmann::json& args);
 CommandAnswer open_menu_command(Host& host, const std::string& label, const nlohmann::json& args);
-// The page has drawn its character or put something on its message line: its window may show.
+// The page has drawn its character or put something on its message line: its window may be seen.
 CommandAnswer ready_to_show_command(Host& host, const std::string& label, const nlohmann::json& args);
 
 CommandAnswer register_actions_command(Host& host, const std::string& label, const nlohmann::json& args);

@@ -74,7 +74,7 @@ CommandAnswer drag_end_command(Host& host, const std::string& label, const nlohm
 }
 
 CommandAnswer ready_to_show_command(Host& host, const std::string& label, const nlohmann::json&) {
-    return status_answer(show_once(host, label));
+    return status_answer(reveal_once(host, label));
 }
 
 CommandAnswer open_menu_command(Host& host, const std::string& label, const nlohmann::json&) {

@@ -48,11 +48,11 @@ void set_drag_offset(HostState& state, const std::string& label, PointF offset) 
 }
 
 void mark_unseen(HostState& state, const std::string& label) {
-    change_record(state, label, [](FennRuntime& rt) { rt.shown = false; });
+    change_record(state, label, [](FennRuntime& rt) { rt.revealed = false; });
 }
 
-bool take_first_show(HostState& state, const std::string& label) {
-    return change_record(state, label, [](FennRuntime& rt) { return !std::exchange(rt.shown, true); });
+bool take_first_reveal(HostState& state, const std::string& label) {
+    return change_record(state, label, [](FennRuntime& rt) { return !std::exchange(rt.revealed, true); });
 }
 
 bool take_drag_offset(HostState& state, const std::string& label) {

@@ -18,7 +18,7 @@ struct FennRuntime {
     std::optional<PointF> drag_offset; // cursor minus window position at the grab
     std::optional<std::string> model_path;
     double foot_ratio = 0;
-    bool shown = false; // the window has been shown since it opened
+    bool revealed = false; // the window has been seen since it opened
 };
 
 std::optional<std::string> model_path_of(HostState& state, const std::string& label);
@@ -35,10 +35,10 @@ void set_drag_offset(HostState& state, const std::string& label, PointF offset);
 // Drops a held offset and tells whether there was one; creates no record.
 bool take_drag_offset(HostState& state, const std::string& label);
 
-// The window has just opened and is not shown yet.
+// The window has just opened and is not seen yet.
 void mark_unseen(HostState& state, const std::string& label);
-// Marks the window shown and tells whether it was unseen until now.
-bool take_first_show(HostState& state, const std::string& label);
+// Marks the window seen and tells whether it was unseen until now.
+bool take_first_reveal(HostState& state, const std::string& label);
 
 void forget_runtime(HostState& state, const std::string& label);
 

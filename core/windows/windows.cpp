@@ -92,16 +92,17 @@ Status open_character_window(Host& host, const std::string& label) {
     if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
     // Clicks fall through until the page reports the pointer over the character.
     if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
-    host.shell.call_later(label, FIRST_SHOW_FALLBACK, [&host, label] {
-        if (auto shown = show_once(host, label); !shown)
-            host.shell.diagnostic("캐릭터 창을 보여 줄 수 없습니다: " + shown.error());
+    if (auto shown = host.shell.show_window(label); !shown) return shown;
+    host.shell.call_later(label, REVEAL_FALLBACK, [&host, label] {
+        if (auto revealed = reveal_once(host, label); !revealed)
+            host.shell.diagnostic("캐릭터 창을 보여 줄 수 없습니다: " + revealed.error());
     });
     return {};
 }
 
-Status show_once(Host& host, const std::string& label) {
-    if (!take_first_show(host.state, label)) return {};
-    return host.shell.show_window(label);
+Status reveal_once(Host& host, const std::string& label) {
+    if (!take_first_reveal(host.state, label)) return {};
+    return host.shell.reveal_window(label);
 }
 
 int count_character_windows(Host& host) {

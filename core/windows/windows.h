@@ -42,13 +42,14 @@ LogicalSize logical_size(Host& host, const FennConfig& cfg); // against the shel
 
 // The longest a new window stays unseen while its page has neither drawn its character nor put
 // anything on its message line: a page stuck on the way must not keep its character out of sight.
-inline constexpr std::chrono::seconds FIRST_SHOW_FALLBACK{10};
+inline constexpr std::chrono::seconds REVEAL_FALLBACK{10};
 
-// Opens the window unseen; it is shown once its page asks (show_once) or after FIRST_SHOW_FALLBACK.
+// Opens the window shown but unseen; it is revealed once its page asks (reveal_once) or after
+// REVEAL_FALLBACK, so the desktop never holds an empty or loading-only character window.
 Status open_character_window(Host& host, const std::string& label);
-// Shows the window the first time it is asked for after opening; later asks change nothing, so
-// a page that loads again (after its renderer was lost) leaves a shown window as it is.
-Status show_once(Host& host, const std::string& label);
+// Reveals the window the first time it is asked for after opening; later asks change nothing, so
+// a page that loads again (after its renderer was lost) leaves a seen window as it is.
+Status reveal_once(Host& host, const std::string& label);
 int count_character_windows(Host& host);
 Status add_character(Host& host, const std::string& source_label);
 Status close_character(Host& host, const std::string& label);

@@ -110,10 +110,13 @@ export function workArea(env) {
 const windowType = (env, id) => x(env, 'xprop', ['-id', id, '_NET_WM_WINDOW_TYPE']);
 const isTopLevel = (env, id) => /Parent window id: \S+ \(the root window\)/.test(x(env, 'xwininfo', ['-children', '-id', id]));
 
-// Character windows are the program's utility windows; its menus are plain popups.
+// Character windows are the program's utility windows that can be seen: one stays fully
+// transparent until its page has drawn the character or has a message. Its menus are plain popups.
 export function characterWindows(env) {
-  return programWindows(env).filter((id) => windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
+  return programWindows(env).filter((id) => windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY') && !unseen(env, id));
 }
+
+const unseen = (env, id) => /= 0$/.test(x(env, 'xprop', ['-id', id, '_NET_WM_WINDOW_OPACITY']).trim());
 
 // Menus are top-level popups; the tray icon is a program window too, but lives inside the tray.
 export function menuWindows(env) {

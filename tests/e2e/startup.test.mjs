@@ -4,20 +4,21 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { READY_TIMEOUT, characterWindows, geometry, menuWindows, makeHome, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { READY_TIMEOUT, characterBox, characterWindows, geometry, menuWindows, makeHome, screenshot, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 import { openMenuOn } from './menu-keys.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
 after(() => desktop?.stop());
 
-async function withProgram(config, body) {
+async function withProgram(config, body, env = {}) {
   const home = makeHome();
   if (config !== undefined) {
     mkdirSync(path.dirname(home.configFile), { recursive: true });
     writeFileSync(home.configFile, config);
   }
-  const run = startProgram(desktop, home);
+  const run = startProgram(desktop, home, [], { env });
   try {
     await body({ run, home });
   } finally {
@@ -47,6 +48,25 @@ test('no config.json: one 288×384 window at the bottom right, click-through, no
     assert.equal(run.exited, null);
     assert.equal(existsSync(home.configFile), false);
   });
+});
+
+test('the window is seen only once its page has drawn the character, and then shows it', async () => {
+  const port = await debuggingPort();
+  await withProgram(undefined, async ({ home }) => {
+    const page = await connect((await pageTargets(port, 1))[0]);
+    try {
+      const [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
+                                 { what: 'the window to be seen', timeout: READY_TIMEOUT, interval: 20 });
+      const frames = await page.evaluate('async () => window.__lumikinDebug.frames');
+      assert.notEqual(frames?.shownAt ?? null, null, 'seen before its page drew the character');
+      const g = geometry(desktop.env, id);
+      const box = await waitFor(() => characterBox(screenshot(desktop.env, path.join(home.home, 'seen.png')), g),
+                                { what: 'the character on the screen' });
+      assert.ok(box.pixels > 2000, JSON.stringify(box));
+    } finally {
+      page.close();
+    }
+  }, { QTWEBENGINE_REMOTE_DEBUGGING: `127.0.0.1:${port}` });
 });
 
 test('a click on a character that has not been reached by the pointer falls through', async () => {

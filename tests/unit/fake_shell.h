@@ -16,6 +16,7 @@ struct FakeWindow {
     Rect rect; // outer, physical pixels
     double scale = 1.0;
     bool visible = false;
+    bool revealed = false;
     bool ignore_mouse = false;
     bool on_top = true;
     std::optional<Rect> work_area = Rect{0, 0, 1920, 1040};
@@ -42,7 +43,7 @@ public:
     int frame_reads = 0;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created; // labels, in creation order
-    std::vector<std::string> shown;   // labels, one per show_window
+    std::vector<std::string> revealed; // labels, one per reveal_window
     struct Later {
         std::string label;
         std::chrono::milliseconds delay;
@@ -135,7 +136,13 @@ public:
         auto* w = find(label);
         if (!w) return Status::failure("no window");
         w->visible = true;
-        shown.push_back(label);
+        return {};
+    }
+    Status reveal_window(const std::string& label) override {
+        auto* w = find(label);
+        if (!w) return Status::failure("no window");
+        w->revealed = true;
+        revealed.push_back(label);
         return {};
     }
     void call_later(const std::string& label, std::chrono::milliseconds delay, std::function<void()> work) override {
@@ -232,6 +239,7 @@ public:
         w.rect = rect;
         w.scale = scale;
         w.visible = true;
+        w.revealed = true;
         return windows[label] = w;
     }
 

@@ -69,8 +69,9 @@ TEST(Setup, OpensEveryWindowThenTheTrayWithTheVersion) {
     EXPECT_EQ(t.background.size(), 2u) << "keeping on top and wandering";
     EXPECT_EQ(t.shell.created, (std::vector<std::string>{"fenn-1", "fenn-3"}));
     EXPECT_EQ(t.shell.tray_tooltip, "Lumikin 1.2.3");
+    EXPECT_TRUE(t.shell.windows.at("fenn-1").visible);
     // Each unseen until its page asks, or at the latest when its fallback comes due.
-    EXPECT_FALSE(t.shell.windows.at("fenn-1").visible);
+    EXPECT_FALSE(t.shell.windows.at("fenn-1").revealed);
     EXPECT_EQ(t.shell.later.size(), 2u);
 }
 

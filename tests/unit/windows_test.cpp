@@ -57,7 +57,8 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
         const auto& w = h.shell.windows.at("fenn-1");
         EXPECT_EQ(w.rect, c.expected);
-        EXPECT_FALSE(w.visible) << "unseen until its page asks";
+        EXPECT_TRUE(w.visible);
+        EXPECT_FALSE(w.revealed) << "unseen until its page asks";
         EXPECT_TRUE(w.ignore_mouse);
     }
 }
@@ -310,35 +311,35 @@ TEST_F(WindowsTest, CloseForgetsTheCharacterButNeverTheLastOne) {
     EXPECT_EQ(foot_ratio_of(t.state, "fenn-2"), 0);
 }
 
-struct FirstShowTest : WindowsTest {
-    FirstShowTest() { EXPECT_TRUE(open_character_window(t.host, "fenn-1")); }
+struct RevealTest : WindowsTest {
+    RevealTest() { EXPECT_TRUE(open_character_window(t.host, "fenn-1")); }
     CommandAnswer ask(const std::string& label) { return run_command(t.host, label, "ready_to_show", "{}"); }
 };
 
 // The page asks once it has drawn its character or put a message up, and again after each reload.
-TEST_F(FirstShowTest, TheFirstAskShowsTheWindowLaterAsksAndTheFallbackDoNothing) {
-    ASSERT_TRUE(t.shell.shown.empty());
+TEST_F(RevealTest, TheFirstAskRevealsTheWindowLaterAsksAndTheFallbackDoNothing) {
+    ASSERT_TRUE(t.shell.revealed.empty());
     EXPECT_EQ(ask("fenn-1").kind, CommandAnswer::Kind::Json);
-    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
-    EXPECT_TRUE(t.shell.windows.at("fenn-1").visible);
+    EXPECT_EQ(t.shell.revealed, std::vector<std::string>{"fenn-1"});
+    EXPECT_TRUE(t.shell.windows.at("fenn-1").revealed);
     EXPECT_EQ(ask("fenn-1").kind, CommandAnswer::Kind::Json); // a reloaded page
     t.shell.run_later();
-    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    EXPECT_EQ(t.shell.revealed, std::vector<std::string>{"fenn-1"});
 }
 
-TEST_F(FirstShowTest, APageThatNeverAsksIsShownAfterTheFallbackDelayOnce) {
+TEST_F(RevealTest, APageThatNeverAsksIsRevealedAfterTheFallbackDelayOnce) {
     ASSERT_EQ(t.shell.later.size(), 1u);
     EXPECT_EQ(t.shell.later[0].label, "fenn-1");
-    EXPECT_EQ(t.shell.later[0].delay, FIRST_SHOW_FALLBACK);
-    EXPECT_EQ(FIRST_SHOW_FALLBACK, std::chrono::seconds(10));
+    EXPECT_EQ(t.shell.later[0].delay, REVEAL_FALLBACK);
+    EXPECT_EQ(REVEAL_FALLBACK, std::chrono::seconds(10));
     t.shell.run_later();
-    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    EXPECT_EQ(t.shell.revealed, std::vector<std::string>{"fenn-1"});
     ask("fenn-1");
-    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-1"});
+    EXPECT_EQ(t.shell.revealed, std::vector<std::string>{"fenn-1"});
     EXPECT_TRUE(t.shell.diagnostics.empty());
 }
 
-TEST_F(FirstShowTest, AsksForUnknownOrClosedWindowsAreRefusedAndAReusedLabelWaitsAgain) {
+TEST_F(RevealTest, AsksForUnknownOrClosedWindowsAreRefusedAndAReusedLabelWaitsAgain) {
     ASSERT_TRUE(add_character(t.host, "fenn-1"));
     ask("fenn-2");
     ASSERT_TRUE(close_character(t.host, "fenn-2"));
@@ -348,15 +349,15 @@ TEST_F(FirstShowTest, AsksForUnknownOrClosedWindowsAreRefusedAndAReusedLabelWait
         ASSERT_EQ(a.kind, CommandAnswer::Kind::Failure);
         EXPECT_EQ(a.failure, "이 창에서는 명령을 쓸 수 없습니다");
     }
-    EXPECT_EQ(t.shell.shown, std::vector<std::string>{"fenn-2"});
+    EXPECT_EQ(t.shell.revealed, std::vector<std::string>{"fenn-2"});
 
     // The label opens again for a new character, unseen until its own page asks, also after the
     // system's close, which leaves the runtime record behind.
     for (int opened = 2; opened <= 3; ++opened) {
         ASSERT_TRUE(add_character(t.host, "fenn-1"));
-        EXPECT_FALSE(t.shell.windows.at("fenn-2").visible);
+        EXPECT_FALSE(t.shell.windows.at("fenn-2").revealed);
         ask("fenn-2");
-        EXPECT_EQ(t.shell.shown, std::vector<std::string>(opened, "fenn-2"));
+        EXPECT_EQ(t.shell.revealed, std::vector<std::string>(opened, "fenn-2"));
         t.shell.windows.erase("fenn-2");
     }
 }

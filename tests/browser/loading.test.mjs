@@ -1,7 +1,7 @@
 // Start-up, model loading, framing, view and brightness, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { json } from './fake-host.mjs';
+import { bytes, json } from './fake-host.mjs';
 import { armVrma, blockVrm, plainGltf } from './fixtures.mjs';
 import { drawnArea, event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
 
@@ -50,6 +50,49 @@ describe('start-up', () => {
       assert.equal(askedEarly, false);
     });
   });
+
+  test('asks to be seen right after the first frame with the character, not while the model loads', async () => {
+    let release;
+    const loadable = new Promise((resolve) => {
+      release = resolve;
+    });
+    const setup = (host) => host.handle('read_file', async ({ path }) => {
+      await loadable;
+      return bytes(host.files.get(path));
+    });
+    await withPage({ setup }, async ({ host, page }) => {
+      await until(() => host.callsOf('read_file').length === 1, { what: 'the model read' });
+      await until(() => page.evaluate(() => window.__lumikinDebug.frames?.steps > 5), { what: 'frames without a model' });
+      assert.equal(await message(page), '불러오는 중…');
+      assert.equal(host.callsOf('ready_to_show').length, 0);
+      const drawnWhenAsked = [];
+      host.handle('ready_to_show', async () => {
+        drawnWhenAsked.push(await page.evaluate(() => window.__lumikinDebug.frames.shownAt));
+        return json(null);
+      });
+      release();
+      await until(() => drawnWhenAsked.length === 1, { what: 'ready_to_show' });
+      assert.notEqual(drawnWhenAsked[0], null, 'asked before the character was drawn');
+      await page.waitForTimeout(500);
+      assert.equal(host.callsOf('ready_to_show').length, 1);
+    });
+  });
+
+  for (const [what, path, text] of [
+    ['a failed load', '/none.vrm', /^불러오기 실패: /],
+    ['no model', null, /^VRM 모델이 없습니다/],
+  ]) {
+    test(`asks to be seen once with ${what} on its message line`, async () => {
+      const setup = (host) => host.handle('get_model', () => json(path));
+      await withPage({ setup }, async ({ host, page }) => {
+        await until(() => host.callsOf('ready_to_show').length === 1, { what: 'ready_to_show' });
+        assert.match(await message(page), text);
+        assert.equal((await page.evaluate(() => window.__lumikinDebug.frames)).shownAt, null);
+        await page.waitForTimeout(300);
+        assert.equal(host.callsOf('ready_to_show').length, 1);
+      });
+    });
+  }
 
   test('a refused register_actions leaves the window empty and asks for no model', async () => {
     const setup = (host) => host.handle('register_actions', () => ({ tag: 'E', body: Buffer.from('잘못된 목록') }));

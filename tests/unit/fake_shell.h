@@ -42,7 +42,7 @@ public:
     std::vector<Rect> frames; // other applications' windows, front to back
     int frame_reads = 0;
     std::vector<std::string> diagnostics;
-    std::vector<std::string> created; // labels, in creation order
+    std::vector<std::string> created;  // labels, in creation order
     std::vector<std::string> revealed; // labels, one per reveal_window
     struct Later {
         std::string label;

@@ -1,6 +1,7 @@
 #include "qt_shell.h"
 
 #include "updater/user_install.h"
+#include "windows/windows.h"
 
 #include "app_paths.h"
 #include "app_version.h"
@@ -27,12 +28,13 @@
 namespace lumikin {
 namespace {
 const Status NO_WINDOW = Status::failure("창을 찾을 수 없습니다");
-}
+// open_menu keeps its command thread until the menu closes, and the others must go on meanwhile:
+// more threads than there can be character windows, so each page still has one while a menu is open.
+constexpr int COMMAND_THREADS = 16;
+static_assert(COMMAND_THREADS > CHARACTER_LIMIT);
+} // namespace
 
-QtShell::QtShell() {
-    // open_menu keeps its command thread until the menu closes; the others must go on meanwhile.
-    commands_.setMaxThreadCount(16);
-}
+QtShell::QtShell() { commands_.setMaxThreadCount(COMMAND_THREADS); }
 
 void QtShell::attach(Host& host) {
     host_ = &host;

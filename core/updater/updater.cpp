@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "minisign.h"
 #include "semver.h"
+#include "self_install.h"
 #include "update_texts.h"
 #include "user_install.h"
 
@@ -11,12 +12,6 @@
 namespace lumikin {
 namespace fs = std::filesystem;
 namespace {
-
-#ifdef _WIN32
-constexpr const char* PLATFORM = "windows-x86_64";
-#else
-constexpr const char* PLATFORM = "linux-x86_64";
-#endif
 
 constexpr std::chrono::seconds MANIFEST_TIMEOUT{30};
 constexpr uint64_t MANIFEST_LIMIT = 1 << 20;
@@ -38,27 +33,9 @@ Result<std::optional<FoundUpdate>> find_update(Host& host) {
     if (!offered) return R::failure(offered.error());
     if (compare_versions(offered.value(), running.value()) <= 0) return std::optional<FoundUpdate>();
     // A release that has no package for this platform yet is no update for this user.
-    auto entry = manifest.value().platforms.find(PLATFORM);
+    auto entry = manifest.value().platforms.find(UPDATE_PLATFORM);
     if (entry == manifest.value().platforms.end()) return std::optional<FoundUpdate>();
     return std::optional<FoundUpdate>(FoundUpdate{manifest.value().version, manifest.value().notes, entry->second});
-}
-
-// Only a program that owns its files can replace them: on Linux a per-user install.
-bool can_install_itself(Host& host) {
-#ifdef _WIN32
-    (void)host;
-    return true;
-#else
-    return find_user_install(host.shell.program_path()).has_value();
-#endif
-}
-
-Status write_file(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    if (!out) return Status::failure("파일을 쓸 수 없습니다: " + path.string());
-    return {};
 }
 
 Result<Bytes> download_verified(Host& host, const FoundUpdate& update) {
@@ -77,52 +54,15 @@ Result<Bytes> download_verified(Host& host, const FoundUpdate& update) {
     return package;
 }
 
-#ifdef _WIN32
-// The installer runs with a progress window and no questions, and starts the new version itself.
-Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
-    const bool msi = update.package.url.ends_with(".msi");
-    const fs::path file = fs::temp_directory_path() / ("lumikin-" + update.version + (msi ? ".msi" : ".exe"));
-    if (auto written = write_file(file, package); !written) return written;
-    if (msi) return host.shell.hand_over_to("msiexec", {"/i", file.string(), "/passive"});
-    return host.shell.hand_over_to(file, {"/passive"});
-}
-#else
-// Unpacks beside the running version, switches the link and restarts through it; the new
-// program removes the old folder once it has started.
-Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
-    const auto install = find_user_install(host.shell.program_path());
-    if (!install) return Status::failure("이 프로그램은 스스로 업데이트할 수 없는 곳에 있습니다");
-    const fs::path staging = install->versions / (".incoming-" + update.version);
-    std::error_code error;
-    fs::remove_all(staging, error);
-    fs::create_directories(staging / "tree", error);
-    if (error) return Status::failure("새 버전을 풀 폴더를 만들 수 없습니다: " + error.message());
-    const auto finish = [&](Status status) {
-        fs::remove_all(staging, error);
-        return status;
-    };
-    if (auto written = write_file(staging / "package.tar.gz", package); !written) return finish(written);
-    if (auto unpacked = host.shell.unpack_archive(staging / "package.tar.gz", staging / "tree"); !unpacked)
-        return finish(unpacked);
-    const auto root = package_root(staging / "tree");
-    if (!root) return finish(Status::failure(root.error()));
-    if (auto added = add_version(*install, root.value(), update.version); !added) return finish(added);
-    fs::remove_all(staging, error);
-    // Undoing is best effort: a folder left over only takes space, and the user reads why the update failed.
-    if (auto switched = point_link_at(*install, update.version); !switched) {
-        (void)remove_version(*install, update.version);
-        return switched;
-    }
-    if (auto started = host.shell.hand_over_to(install->link, {"--replaced-version", install->current}); !started) {
-        // A link that cannot go back still names the new version, which then must stay.
-        if (point_link_at(*install, install->current)) (void)remove_version(*install, update.version);
-        return started;
-    }
+} // namespace
+
+Status write_package_file(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    out.close();
+    if (!out) return Status::failure("파일을 쓸 수 없습니다: " + path.string());
     return {};
 }
-#endif
-
-} // namespace
 
 void show_update_message(Host& host, const std::string& text) {
     host.shell.show_message(MessageKind::Information, UPDATE_TITLE, text);

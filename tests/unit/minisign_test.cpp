@@ -140,7 +140,9 @@ TEST(Minisign, EncodedKeyFileAsTheBuildCarriesIt) {
     const auto encoded = parse_encoded_public_key(out);
     ASSERT_TRUE(encoded.ok()) << encoded.error();
     EXPECT_EQ(encoded.value().ed25519, parse_public_key(material().key_file).value().ed25519);
-    EXPECT_FALSE(parse_encoded_public_key(out.substr(0, 148)).ok());
+    // Cut inside the key line: the comment before it names the key id without leading zeros, so
+    // the file's length varies and only its last characters may be a newline and padding.
+    EXPECT_FALSE(parse_encoded_public_key(out.substr(0, 100)).ok());
 }
 
 } // namespace

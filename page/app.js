@@ -17,13 +17,15 @@ import { createView } from './view.js';
 
 const fenn = installBridge();
 
-// The host keeps the window off the desktop until the page has something to show: its character
-// drawn, or a message other than the loading text. It is told once.
+// The host keeps the window unseen until the page has something to show: its character drawn,
+// or a message other than the loading text. It is told once, two animation frames later, when
+// that picture has made its way to the window.
 let toldReady = false;
 function readyToShow() {
   if (toldReady) return;
   toldReady = true;
-  fenn.readyToShow().catch((reason) => console.warn(reason));
+  const tell = () => fenn.readyToShow().catch((reason) => console.warn(reason));
+  requestAnimationFrame(() => requestAnimationFrame(tell));
 }
 
 const messageLine = document.getElementById('msg');

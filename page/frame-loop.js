@@ -46,7 +46,7 @@ function pictureOf(stage, model) {
   return out;
 }
 
-// onShown() runs once, right after the first frame with a model is drawn.
+// onShown() runs once, when the GPU has finished the first frame with a model.
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
@@ -56,6 +56,17 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,
   // the last frame's time and when the model was first drawn (ms since the epoch).
   const stats = { frames: 0, steps: 0, drawn: 0, at: 0, shownAt: null };
+  // The GPU's work on that first frame, until it is done: drawing (shaders compiled first) may
+  // take long after render() has returned.
+  const gl = stage.renderer.getContext();
+  let firstFrameWork = null;
+
+  function firstFrameDone() {
+    if (gl.getSyncParameter(firstFrameWork, gl.SYNC_STATUS) !== gl.SIGNALED) return;
+    gl.deleteSync(firstFrameWork);
+    firstFrameWork = null;
+    onShown();
+  }
 
   function moving(now) {
     if (canvas.style.opacity !== opacity) {
@@ -93,6 +104,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     requestAnimationFrame(tick);
     stats.frames++;
     stats.at = timestamp;
+    if (firstFrameWork) firstFrameDone();
     if (!pacer.due(timestamp, moving(timestamp))) return;
     stats.steps++;
     const model = step(timestamp);
@@ -101,7 +113,8 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     stats.drawn++;
     if (model && stats.shownAt == null) {
       stats.shownAt = performance.timeOrigin + performance.now();
-      onShown();
+      firstFrameWork = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
+      gl.flush();
     }
   }
 

@@ -51,7 +51,7 @@ describe('start-up', () => {
     });
   });
 
-  test('asks to be seen right after the first frame with the character, not while the model loads', async () => {
+  test('asks to be seen once the first frame with the character is drawn, not while the model loads', async () => {
     let release;
     const loadable = new Promise((resolve) => {
       release = resolve;

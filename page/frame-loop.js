@@ -114,7 +114,9 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     if (model && stats.shownAt == null) {
       stats.shownAt = performance.timeOrigin + performance.now();
       firstFrameWork = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
-      gl.flush();
+      // A lost context gives no fence and draws nothing more to wait for.
+      if (firstFrameWork) gl.flush();
+      else onShown();
     }
   }
 

@@ -1,4 +1,4 @@
-// The host pushes where the pointer is (a `cursor` event every 30 ms while it is over or near the
+// The host pushes where the pointer is (a `cursor` event when it moved while over or near the
 // window, and once more when it leaves); a malformed one leaves everything as it was.
 
 const isCursor = (c) => c != null && [c.x, c.y, c.w, c.h].every(Number.isFinite) && c.w > 0 && c.h > 0;

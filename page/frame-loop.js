@@ -111,6 +111,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     if (!pacer.changed(pictureOf(stage, model))) return;
     stage.renderer.render(stage.scene, stage.camera);
     stats.drawn++;
+    pointer.redrawn();
     if (model && stats.shownAt == null) {
       stats.shownAt = performance.timeOrigin + performance.now();
       firstFrameWork = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);

@@ -82,10 +82,17 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
 
   // The host's pushed pointer position: while the window lets clicks through it gets no mouse
   // events, so only the host can tell that the pointer came over the character.
-  function onCursor({ x, y, w, h }) {
-    if (press) return;
+  let cursor = null; // the last pushed position
+  function testCursor() {
+    if (press || !cursor) return;
+    const { x, y, w, h } = cursor;
     const inside = x >= 0 && y >= 0 && x < w && y < h;
     setIgnore(!(inside && isOverModel(x, y)));
+  }
+
+  function onCursor(next) {
+    cursor = next;
+    testCursor();
   }
 
   const handlers = {
@@ -164,6 +171,8 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     isOverModel,
     setIgnore,
     onCursor,
+    // A new frame may have moved the character under a pointer the host no longer pushes.
+    redrawn: testCursor,
     get press() {
       return press;
     },

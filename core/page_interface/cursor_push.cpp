@@ -22,7 +22,8 @@ nlohmann::json cursor_in_window(PointF cursor, const WindowView& window) {
 void CursorPush::step(Host& host) {
     const auto cursor = host.shell.cursor_position();
     if (!cursor) return;
-    std::map<std::string, nlohmann::json> near;
+    const Instant now = host.process.now();
+    std::map<std::string, Heard> near;
     for (const auto& label : host.shell.window_labels()) {
         if (!is_character_label(label)) continue;
         const auto rect = host.shell.window_rect(label);
@@ -36,9 +37,14 @@ void CursorPush::step(Host& host) {
         }
         const nlohmann::json payload = cursor_in_window(*cursor, {*rect, *client, *scale});
         if (within(*cursor, *rect, rect->width, rect->height)) {
-            if (within(*cursor, *rect, 0, 0) || heard == near_.end() || heard->second != payload)
+            const bool over = within(*cursor, *rect, 0, 0);
+            if (heard == near_.end() || heard->second.payload != payload ||
+                (over && now - heard->second.at >= CURSOR_REPEAT)) {
                 host.shell.emit_event(label, "cursor", payload);
-            near[label] = payload;
+                near[label] = {payload, now};
+            } else {
+                near.insert(*heard);
+            }
         } else if (heard != near_.end()) {
             host.shell.emit_event(label, "cursor", payload);
         }

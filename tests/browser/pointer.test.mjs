@@ -159,6 +159,21 @@ describe('click-through', () => {
     });
   }
 
+  test('a character that moves away under a pointer no longer pushed goes click-through with its next frame', async () => {
+    await withCharacter({}, async (session) => {
+      const { host, page, cursor, area } = session;
+      Object.assign(cursor, area.low);
+      await cursorPushes(session, 3);
+      session.pushes.stopped = true;
+      await settle(page);
+      assert.deepEqual(ignoreCalls(host), [false]);
+      // The face view cuts the legs away.
+      await event(page, 'view', { opacity: 1, hoverReveal: false, mode: 'face' });
+      await until(() => ignoreCalls(host).length === 2, { what: 'click-through again' });
+      assert.deepEqual(ignoreCalls(host), [false, true]);
+    });
+  });
+
   // `low` lies in the legs, so a hit test that missed the buffer's bottom-up rows or the pixel
   // ratio would read a transparent pixel there.
   const overCharacter = [

@@ -11,7 +11,7 @@ using testing::SentEvent;
 
 json at(double x, double y, double w = 288, double h = 384) { return {{"x", x}, {"y", y}, {"w", w}, {"h", h}}; }
 
-TEST(CursorPush, OverAWindowEveryStepNearItWhenMovedAndOnceWhenItLeaves) {
+TEST(CursorPush, OverOrNearAWindowWhenMovedAndOnceWhenItLeaves) {
     testing::TestHost t;
     t.shell.add_window("fenn-1", {100, 100, 288, 384});
     t.shell.add_window("fenn-2", {1000, 100, 432, 576}, 1.5); // 288 × 384 logical
@@ -24,7 +24,7 @@ TEST(CursorPush, OverAWindowEveryStepNearItWhenMovedAndOnceWhenItLeaves) {
     };
     const Step steps[] = {
         {"over fenn-1", PointF{150, 200}, {{"fenn-1", "cursor", at(50, 100)}}},
-        {"still over fenn-1: again, for the hit test", PointF{150, 200}, {{"fenn-1", "cursor", at(50, 100)}}},
+        {"still over fenn-1: nothing new", PointF{150, 200}, {}},
         {"beside fenn-1", PointF{50, 200}, {{"fenn-1", "cursor", at(-50, 100)}}},
         {"still beside it: nothing new", PointF{50, 200}, {}},
         {"unreadable pointer", std::nullopt, {}},
@@ -60,6 +60,34 @@ TEST(CursorPush, AWindowThatMovedUnderAStillPointerHearsTheNewPosition) {
     push.step(t.host);
     ASSERT_EQ(t.shell.events.size(), 1u);
     EXPECT_EQ(t.shell.events[0].payload, at(-40, 100));
+}
+
+TEST(CursorPush, AStillPointerIsRepeatedOnlyToTheWindowItIsOverOncePerRepeat) {
+    testing::TestHost t;
+    t.shell.add_window("fenn-1", {100, 100, 288, 384});
+    t.shell.add_window("fenn-2", {400, 100, 288, 384});
+    t.shell.cursor = PointF{150, 200}; // over fenn-1, near fenn-2
+    CursorPush push;
+    push.step(t.host);
+    ASSERT_EQ(t.shell.events.size(), 2u);
+
+    struct Step {
+        std::chrono::milliseconds later;
+        std::vector<std::string> heard;
+    };
+    const Step steps[] = {{CURSOR_REPEAT - std::chrono::milliseconds(1), {}},
+                          {std::chrono::milliseconds(1), {"fenn-1"}},
+                          {CURSOR_PUSH_PERIOD, {}},
+                          {CURSOR_REPEAT, {"fenn-1"}}};
+    for (const auto& step : steps) {
+        t.clock_now += step.later;
+        t.shell.events.clear();
+        push.step(t.host);
+        std::vector<std::string> heard;
+        for (const auto& e : t.shell.events) heard.push_back(e.label);
+        EXPECT_EQ(heard, step.heard) << "after " << step.later.count() << " ms";
+        for (const auto& e : t.shell.events) EXPECT_EQ(e.payload, at(50, 100));
+    }
 }
 
 } // namespace

@@ -23,33 +23,62 @@ function bones(vrm) {
   return bonesOf.get(vrm);
 }
 
-// Everything the drawn picture depends on that changes from frame to frame, as numbers.
-function pictureOf(stage, model) {
-  const { renderer, camera } = stage;
-  const out = [
-    renderer.domElement.width,
-    renderer.domElement.height,
-    renderer.clippingPlanes.length,
-    stage.cutPlane.constant,
-    stage.ambient.intensity,
-    stage.keyLight.intensity,
-    ...camera.position.toArray(),
-    ...camera.quaternion.toArray(),
-    ...camera.projectionMatrix.elements,
-  ];
-  if (!model) return out;
-  const { vrm } = model;
-  const { scene } = vrm;
-  out.push(...scene.position.toArray(), ...scene.quaternion.toArray(), ...scene.scale.toArray());
-  for (const bone of bones(vrm)) out.push(...bone.quaternion.toArray(), ...bone.position.toArray());
-  for (const expression of vrm.expressionManager?.expressions ?? []) out.push(expression.weight);
-  return out;
+// Everything the drawn picture depends on that changes from frame to frame, as numbers, written
+// into one buffer kept between frames: a fresh array of them every step would keep the garbage
+// collector busy in a renderer every character shares.
+function createPicture() {
+  let values = new Float64Array(512);
+  let n = 0;
+  const add = (v) => {
+    if (n === values.length) {
+      const grown = new Float64Array(values.length * 2);
+      grown.set(values);
+      values = grown;
+    }
+    values[n++] = v;
+  };
+  const addVector = (v) => {
+    add(v.x);
+    add(v.y);
+    add(v.z);
+  };
+  const addQuaternion = (q) => {
+    addVector(q);
+    add(q.w);
+  };
+
+  return function pictureOf(stage, model) {
+    const { renderer, camera } = stage;
+    n = 0;
+    add(renderer.domElement.width);
+    add(renderer.domElement.height);
+    add(renderer.clippingPlanes.length);
+    add(stage.cutPlane.constant);
+    add(stage.ambient.intensity);
+    add(stage.keyLight.intensity);
+    addVector(camera.position);
+    addQuaternion(camera.quaternion);
+    for (const e of camera.projectionMatrix.elements) add(e);
+    if (model) {
+      const { scene } = model.vrm;
+      addVector(scene.position);
+      addQuaternion(scene.quaternion);
+      addVector(scene.scale);
+      for (const bone of bones(model.vrm)) {
+        addQuaternion(bone.quaternion);
+        addVector(bone.position);
+      }
+      for (const expression of model.vrm.expressionManager?.expressions ?? []) add(expression.weight);
+    }
+    return values.subarray(0, n);
+  };
 }
 
 // onShown() runs once, when the GPU has finished the first frame with a model.
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
+  const pictureOf = createPicture();
   const canvas = stage.renderer.domElement;
   let opacity = canvas.style.opacity;
   let fadingUntil = -Infinity;

@@ -13,7 +13,13 @@ after(() => browser.close());
 // Mean colour (0-255) of a 5x5 patch round a world point of the model, in the next drawn frame.
 const colourAt = (page, point) =>
   page.evaluate(async (p) => {
-    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    // At rest the page draws only at its rest rate: wait for a frame it actually drew.
+    const drawn = () => window.__lumikinDebug.frames.drawn;
+    const before = drawn();
+    await new Promise((done) => {
+      const tick = () => (drawn() > before ? done() : requestAnimationFrame(tick));
+      requestAnimationFrame(tick);
+    });
     const { renderer, camera, model } = window.__lumikinDebug;
     const world = model.vrm.scene.position.clone().set(...p);
     const ndc = world.project(camera);

@@ -92,7 +92,8 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     HelperProcess helper;
     ASSERT_TRUE(helper.info.hProcess);
     HWND last = nullptr;
-    for (int i = 0; i < 200 && !(last = FindWindowW(CLASS, L"second plain")); ++i) Sleep(25);
+    // A readiness wait: a busy machine can take many seconds to start a Wine process.
+    for (int i = 0; i < 2400 && !(last = FindWindowW(CLASS, L"second plain")); ++i) Sleep(25);
     ASSERT_TRUE(last) << "the helper's windows did not appear";
     Sleep(200);
 

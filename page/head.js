@@ -1,6 +1,7 @@
 // Measures the head of a loaded model for the face view: the box of everything at or above a
 // cut line just below the neck, and a face point the camera can follow however the head turns.
 import * as THREE from 'three';
+import { forEachDrawnVertex } from './skinned-vertices.js';
 
 // The body is cut away from this fraction of the head size below the neck.
 export const FACE_CUT = 0.08;
@@ -25,14 +26,8 @@ export function measureHead(vrm, box) {
 
   // Every vertex above the cut, skinned: ears, whiskers and hair that stick out sideways count.
   const headBox = new THREE.Box3();
-  const v = new THREE.Vector3();
-  vrm.scene.traverse((obj) => {
-    const positions = obj.isMesh ? obj.geometry?.attributes?.position : null;
-    if (!positions) return;
-    for (let i = 0; i < positions.count; i++) {
-      obj.getVertexPosition(i, v).applyMatrix4(obj.matrixWorld);
-      if (v.y >= cut) headBox.expandByPoint(v);
-    }
+  forEachDrawnVertex(vrm.scene, (v) => {
+    if (v.y >= cut) headBox.expandByPoint(v);
   });
   if (headBox.isEmpty()) return null;
 

@@ -6,6 +6,7 @@ import { measureHead } from './head.js';
 import { createIdleMotion } from './idle-motion.js';
 import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
 import { createPose, poseBones } from './pose.js';
+import { forEachDrawnVertex } from './skinned-vertices.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
 export const LOADING_TEXT = '불러오는 중…';
@@ -43,26 +44,21 @@ export function prepareModel(gltf, vrm) {
   });
 }
 
-// Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
-// arms it leaves alone) and measures it there. `own`: the model's own motions ({ key, label,
-// group, clip }).
 // The front of the soles: seen from the camera's height the toes reach lower in the picture
 // than the middle of the body's bottom, so the feet line is taken there.
 const SOLE_BAND = 0.03;
 function solesFront(scene, box) {
   const band = box.min.y + (box.max.y - box.min.y) * SOLE_BAND;
-  const v = new THREE.Vector3();
   let front = -Infinity;
-  scene.traverse((object) => {
-    const count = object.isMesh ? object.geometry.attributes.position?.count ?? 0 : 0;
-    for (let i = 0; i < count; i++) {
-      object.getVertexPosition(i, v).applyMatrix4(object.matrixWorld);
-      if (v.y <= band && v.z > front) front = v.z;
-    }
+  forEachDrawnVertex(scene, (v) => {
+    if (v.y <= band && v.z > front) front = v.z;
   });
   return Number.isFinite(front) ? front : box.getCenter(new THREE.Vector3()).z;
 }
 
+// Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
+// arms it leaves alone) and measures it there. `own`: the model's own motions ({ key, label,
+// group, clip }).
 export function measureModel(vrm, motion, own = []) {
   const bone = poseBones(vrm);
   for (const [name, z] of REST_ARMS) {

@@ -132,6 +132,8 @@ Object.defineProperty(window, '__lumikinDebug', {
     get frames() {
       return frames && { ...frames };
     },
+    // Whether the point is over the character in the last drawn frame (a promise).
+    hitTest: (x, y) => pointer.hitTest(x, y),
   }),
 });
 

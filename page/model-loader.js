@@ -23,6 +23,12 @@ const MISSING_BONES_TEXT = '필요한 뼈대가 없는 VRM 파일입니다: ';
 
 class Overtaken extends Error {}
 
+// The glTF parser wants an ArrayBuffer of its own; the bridge's bytes may be a view into a larger one.
+function ownBuffer(bytes) {
+  const whole = bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength;
+  return whole ? bytes.buffer : bytes.slice().buffer;
+}
+
 // The message-line text for a failed load. Host rejections are plain Korean texts; a library's
 // English refusal becomes a Korean sentence and keeps its own text on the console.
 export function failureText(error) {
@@ -91,14 +97,10 @@ export function measureModel(vrm, motion, own = []) {
 export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   let loadSeq = 0;
 
+  // Parsed where the bytes lie: through a blob URL they would travel to the browser process and
+  // back, which with many characters starting at once keeps the shared renderer waiting.
   async function loadGltf(path) {
-    const data = await fenn.readFile(path);
-    const url = URL.createObjectURL(new Blob([data]));
-    try {
-      return await loader.loadAsync(url);
-    } finally {
-      URL.revokeObjectURL(url);
-    }
+    return loader.parseAsync(ownBuffer(await fenn.readFile(path)), '');
   }
 
   // Any failure here just means no idle motion.
@@ -112,9 +114,8 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     }
   }
 
-  // The motion files beside the model: the looping idle one, and the model's own actions.
-  async function loadMotions(vrm, modelPath) {
-    const listed = await fenn.listMotions(modelPath).catch(() => ({}));
+  // The motion files beside the model (as listed): the looping idle one, and the model's own actions.
+  async function loadMotions(vrm, listed) {
     const [idle, own] = await Promise.all([
       loadIdleMotion(vrm, listed?.idle),
       loadOwnMotions(ownMotionEntries(listed), async (path) => clipFromVrma(await loadGltf(path), vrm)),
@@ -123,19 +124,22 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   }
 
   async function load(path, isNewest, keep) {
-    const brightness = await fenn.getBrightness(path);
+    // Asked for while the model is read and parsed; a failed brightness still fails the load.
+    const brightness = fenn.getBrightness(path);
+    brightness.catch(() => {});
+    const listed = fenn.listMotions(path).catch(() => ({}));
     const gltf = await loadGltf(path);
     keep(gltf.scene);
     const vrm = gltf.userData.vrm;
     if (!vrm) throw new Error(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
     prepareModel(gltf, vrm);
-    const { idle, own } = await loadMotions(vrm, path);
+    const { idle, own } = await loadMotions(vrm, await listed);
     if (!isNewest()) {
       idle?.mixer.stopAllAction();
       throw new Overtaken();
     }
-    return { record: measureModel(vrm, idle, own), brightness };
+    return { record: measureModel(vrm, idle, own), brightness: await brightness };
   }
 
   return async function loadModel(path) {

@@ -1,6 +1,7 @@
 // Decides, pixel-exactly, whether the pointer is over the character, switches the window's
 // click-through accordingly, and turns presses into the three gestures: a click (hop), a drag
 // (the host carries the window) and a right click or long touch (the menu).
+import { createPixelProbe } from './pixel-probe.js';
 
 export const DRAG_THRESHOLD_PX = 4;
 export const TOUCH_DRAG_PX = 10;
@@ -17,24 +18,32 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
   let ignoring = true; // the host creates every character window click-through
   let press = null;
   let longPress = null;
-  const pixel = new Uint8Array(4);
+  const alphaAt = createPixelProbe(renderer);
+  // Counts the decisions made without the picture (the pointer left, the window lost focus): a
+  // pixel read asked for before one of them comes too late to decide.
+  let decided = 0;
 
   // The canvas's CSS opacity does not enter the drawing buffer: a faded character hits the same.
-  function isOverModel(clientX, clientY) {
-    const gl = renderer.getContext();
-    const r = renderer.getPixelRatio();
-    const col = Math.floor(clientX * r);
-    const rowFromTop = Math.floor(clientY * r);
-    if (col < 0 || rowFromTop < 0 || col >= gl.drawingBufferWidth || rowFromTop >= gl.drawingBufferHeight) return false;
-    gl.readPixels(col, gl.drawingBufferHeight - 1 - rowFromTop, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-    return pixel[3] > ALPHA_HIT;
-  }
+  const hitTest = (clientX, clientY) => alphaAt(clientX, clientY).then((alpha) => alpha > ALPHA_HIT);
 
   function setIgnore(next) {
     if (next === ignoring) return;
     ignoring = next;
     quietly(fenn.setIgnoreMouse(next));
     applyOpacity();
+  }
+
+  function decide(next) {
+    decided++;
+    setIgnore(next);
+  }
+
+  // Takes the mouse over the character's own pixels, lets clicks through elsewhere.
+  function followPicture(clientX, clientY) {
+    const asked = decided;
+    hitTest(clientX, clientY).then((over) => {
+      if (asked === decided && !press) setIgnore(!over);
+    });
   }
 
   function beginPress(x, y) {
@@ -86,8 +95,8 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
   function testCursor() {
     if (press || !cursor) return;
     const { x, y, w, h } = cursor;
-    const inside = x >= 0 && y >= 0 && x < w && y < h;
-    setIgnore(!(inside && isOverModel(x, y)));
+    if (x >= 0 && y >= 0 && x < w && y < h) followPicture(x, y);
+    else decide(true);
   }
 
   function onCursor(next) {
@@ -100,7 +109,7 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
       // The release was missed (Alt+Tab, a menu, a system dialog).
       if (press && (e.buttons & 1) === 0) endPress(false);
       if (press) pressMoved(e.screenX, e.screenY, DRAG_THRESHOLD_PX);
-      else setIgnore(!isOverModel(e.clientX, e.clientY));
+      else followPicture(e.clientX, e.clientY);
     },
     mousedown(e) {
       if (e.button === 0) beginPress(e.screenX, e.screenY);
@@ -110,10 +119,10 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     },
     blur() {
       endPress(false);
-      setIgnore(true);
+      decide(true);
     },
     mouseleave() {
-      if (!press) setIgnore(true);
+      if (!press) decide(true);
     },
     contextmenu(e) {
       e.preventDefault();
@@ -168,7 +177,7 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
 
   return {
     attach,
-    isOverModel,
+    hitTest,
     setIgnore,
     onCursor,
     // A new frame may have moved the character under a pointer the host no longer pushes.

@@ -8,28 +8,37 @@ import { VRMAnimationLoaderPlugin } from '@pixiv/three-vrm-animation';
 export const AMBIENT_LIGHT = 0.8;
 export const KEY_LIGHT = 1.9;
 
-// Whether WebGL is drawn by the CPU (llvmpipe, SwiftShader): a throwaway context asks, since
-// multisampling has to be chosen before the renderer's own context exists.
-function softwareRenderer() {
-  const gl = document.createElement('canvas').getContext('webgl2') ?? document.createElement('canvas').getContext('webgl');
-  if (!gl) return true;
+// Whether WebGL is drawn by the CPU (llvmpipe, softpipe, SwiftShader).
+function drawnByCpu(gl) {
   const info = gl.getExtension('WEBGL_debug_renderer_info');
   const name = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
-  gl.getExtension('WEBGL_lose_context')?.loseContext();
   return /llvmpipe|softpipe|swiftshader|software/i.test(name);
 }
 
+// The hit test reads the last drawn frame back at any time, so the buffer must be preserved.
+const makeRenderer = (antialias) => new THREE.WebGLRenderer({ alpha: true, antialias, preserveDrawingBuffer: true });
+
+// On the CPU multisampling costs half of every frame: there the renderer goes without it and
+// edges are a little rougher. Multisampling is chosen with the context, so only a GPU, where a
+// context comes cheap, gets a second one; every page's context made on the CPU holds up the rest.
+function createRenderer() {
+  const plain = makeRenderer(false);
+  if (drawnByCpu(plain.getContext())) return { renderer: plain, software: true };
+  plain.dispose();
+  plain.forceContextLoss();
+  return { renderer: makeRenderer(true), software: false };
+}
+
 export function createStage() {
-  // On the CPU multisampling costs half of every frame: without it edges are a little rougher.
-  const software = softwareRenderer();
-  // The hit test reads the last drawn frame back at any time, so the buffer must be preserved.
-  const renderer = new THREE.WebGLRenderer({ alpha: true, antialias: !software, preserveDrawingBuffer: true });
+  const { renderer, software } = createRenderer();
   renderer.setPixelRatio(window.devicePixelRatio);
   renderer.setClearColor(0x000000, 0);
   renderer.outputColorSpace = THREE.SRGBColorSpace;
   // Brightness scales the lights; a tone curve with a soft shoulder keeps bright skin and cloth
   // from clipping to white while colours below the shoulder stay as they are.
   renderer.toneMapping = THREE.NeutralToneMapping;
+  // Reading back compile logs waits on the GPU thread all pages share, once per shader.
+  renderer.debug.checkShaderErrors = false;
   document.body.appendChild(renderer.domElement);
 
   const camera = new THREE.PerspectiveCamera(25, 1, 0.05, 50);

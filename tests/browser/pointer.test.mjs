@@ -121,19 +121,19 @@ describe('click-through', () => {
   });
 
   // A soft edge, one device pixel column per alpha, painted into the drawing buffer a few rows
-  // below its top and probed in the same task, before the next frame draws over it. A pixel is
+  // below its top and probed in the same task, before the next frame draws over it; the answers
+  // come later, as the page's own hit test gets them. A pixel is
   // the character's when its alpha is above 10. Probing at the middle of each device pixel tells
   // a hit test that misses the pixel ratio or the buffer's bottom-up rows from a right one.
   const EDGE = [0, 1, 5, 9, 10, 11, 12, 20, 64, 128, 254, 255];
   for (const scale of [1, 2]) {
     test(`at pixel ratio ${scale} the pointer over alpha ${EDGE.join(', ')} is over the character above alpha 10`, async () => {
       await withCharacter({ scale }, async ({ page }) => {
-        const hits = await page.evaluate((alphas) => {
+        const hits = await page.evaluate(async (alphas) => {
           const renderer = window.__lumikinDebug.renderer;
           const gl = renderer.getContext();
           const ratio = renderer.getPixelRatio();
           const row = 7; // device rows from the top
-          const at = (x, y) => ({ x, y, w: innerWidth, h: innerHeight });
           gl.bindFramebuffer(gl.FRAMEBUFFER, null);
           gl.clearColor(0, 0, 0, 0);
           gl.disable(gl.SCISSOR_TEST);
@@ -146,18 +146,26 @@ describe('click-through', () => {
           });
           // three.js tracks the GL state it set; it must not trust it after this.
           renderer.resetState();
-          const over = alphas.map((_, col) => {
-            window.__lumikinEvent('cursor', at((col + 0.5) / ratio, (row + 0.5) / ratio));
-            return !window.__lumikinDebug.state.ignoring;
-          });
-          window.__lumikinEvent('cursor', at(-10, -10));
-          return { ratio, over };
+          const over = alphas.map((_, col) => window.__lumikinDebug.hitTest((col + 0.5) / ratio, (row + 0.5) / ratio));
+          return { ratio, over: await Promise.all(over) };
         }, EDGE);
         assert.equal(hits.ratio, scale);
         assert.deepEqual(hits.over, EDGE.map((alpha) => alpha > 10));
       });
     });
   }
+
+  test('a pointer that leaves before the pixel under it is read keeps the window click-through', async () => {
+    await withCharacter({}, async ({ host, page, at }) => {
+      await page.evaluate(([x, y]) => {
+        window.__lumikinEvent('cursor', { x, y, w: innerWidth, h: innerHeight });
+        window.__lumikinEvent('cursor', { x: -10, y: -10, w: innerWidth, h: innerHeight });
+      }, [at.x, at.y]);
+      await settle(page);
+      assert.deepEqual(ignoreCalls(host), []);
+      assert.equal((await debugState(page)).ignoring, true);
+    });
+  });
 
   test('a character that moves away under a pointer no longer pushed goes click-through with its next frame', async () => {
     await withCharacter({}, async (session) => {

@@ -1,6 +1,7 @@
 // Benchmark, not a test: the real program against a bare Qt WebEngine viewer of the same model in
 // the same engine, one after the other on one Xvfb desktop, with 1, 3 and 10 characters at rest.
-// Memory is summed over every process; CPU is measured over the same span for both.
+// Memory is summed over every process; CPU is measured over the same span for both; start to
+// first frame is the median of several start-ups.
 //   node tools/bench/compare.mjs [seconds]
 // The viewer (tools/bench/bare-viewer) is built on demand; it draws at 12 frames a second without
 // multisampling, in one profile with --process-per-site: what a well-behaved viewer of this
@@ -19,6 +20,7 @@ import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = [1, 3, 10];
+const STARTS = 5; // start-ups per program and count; the table shows their median
 const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
 
@@ -61,30 +63,58 @@ const pagesOn = (port, n) => waitFor(async () => {
   }
 }, { what: `${n} pages`, timeout: 60000 });
 
-async function measure(desktop, start, n) {
+// Starts the program with n windows and waits until every one has drawn its first frame.
+async function startDrawn(desktop, start, n) {
   const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   const started = Date.now();
   const program = start(desktop, n);
+  let pages = [];
+  const stop = async () => {
+    for (const page of pages) page.close();
+    await program.stop();
+    delete desktop.env.QTWEBENGINE_REMOTE_DEBUGGING;
+  };
   try {
-    const pages = await Promise.all((await pagesOn(port, n)).map(connect));
+    pages = await Promise.all((await pagesOn(port, n)).map(connect));
     const stats = () => Promise.all(pages.map((page) => page.evaluate(`async () => (${program.stats})()`).catch(() => null)));
     const shown = await waitFor(async () => { const all = await stats(); return all.every((s) => s?.shownAt) && all; },
-                                { what: 'every window drawn', timeout: 120000, interval: 200 });
-    const firstFrameS = (Math.max(...shown.map((s) => s.shownAt)) - started) / 1000;
+                                { what: 'every window drawn', timeout: 120000, interval: 100 });
+    return { program, stats, stop, firstFrameS: (Math.max(...shown.map((s) => s.shownAt)) - started) / 1000 };
+  } catch (error) {
+    await stop();
+    throw error;
+  }
+}
+
+async function measure(desktop, start, n) {
+  const { program, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
+  try {
     await sleep(3000);
     const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
     await sleep(SECONDS * 1000);
     const [u1, t1, f1] = [usage(program.pid), threadTicks(program.pid), await stats()];
-    for (const page of pages) page.close();
     const percent = (ticks) => (ticks / CLOCK_TICKS / SECONDS) * 100;
     const fps = f1.map((s, i) => (s.drawn - f0[i].drawn) / ((s.at - f0[i].at) / 1000));
     return { processes: u1.processes, rss: u1.rssBytes / MiB, pss: u1.pssBytes / MiB, cpu: percent(u1.cpuTicks - u0.cpuTicks),
              outside: percent(t1.other - t0.other), fps: fps.reduce((a, b) => a + b, 0) / fps.length, firstFrameS };
   } finally {
-    await program.stop();
-    delete desktop.env.QTWEBENGINE_REMOTE_DEBUGGING;
+    await stop();
   }
+}
+
+// One start-up swings with the load of the moment: the median of several, the two programs in turn.
+async function firstFrames(desktop, n, first) {
+  const times = { lumikin: [first.lumikin], viewer: [first.viewer] };
+  for (let i = 1; i < STARTS; i++) {
+    for (const [name, start] of [['lumikin', startLumikin], ['viewer', startViewer]]) {
+      const run = await startDrawn(desktop, start, n);
+      await run.stop();
+      times[name].push(run.firstFrameS);
+    }
+  }
+  const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
+  return { lumikin: median(times.lumikin), viewer: median(times.viewer) };
 }
 
 const COLUMNS = [
@@ -105,6 +135,9 @@ try {
   for (const n of COUNTS) {
     const lumikin = await measure(desktop, startLumikin, n);
     const viewer = await measure(desktop, startViewer, n);
+    const starts = await firstFrames(desktop, n, { lumikin: lumikin.firstFrameS, viewer: viewer.firstFrameS });
+    lumikin.firstFrameS = starts.lumikin;
+    viewer.firstFrameS = starts.viewer;
     const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
     rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
   }

@@ -2,7 +2,7 @@
 // it. Loads may overlap: only the newest one is handed on, and only its failure is shown.
 import * as THREE from 'three';
 import { VRMUtils } from '@pixiv/three-vrm';
-import { measureHead } from './head.js';
+import { headMeasure } from './head.js';
 import { createIdleMotion } from './idle-motion.js';
 import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
 import { createPose, poseBones } from './pose.js';
@@ -51,15 +51,17 @@ export function prepareModel(gltf, vrm) {
 }
 
 // The front of the soles: seen from the camera's height the toes reach lower in the picture
-// than the middle of the body's bottom, so the feet line is taken there.
+// than the middle of the body's bottom, so the feet line is taken there. Measured like the head.
 const SOLE_BAND = 0.03;
-function solesFront(scene, box) {
+function solesMeasure(box) {
   const band = box.min.y + (box.max.y - box.min.y) * SOLE_BAND;
   let front = -Infinity;
-  forEachDrawnVertex(scene, (v) => {
-    if (v.y <= band && v.z > front) front = v.z;
-  });
-  return Number.isFinite(front) ? front : box.getCenter(new THREE.Vector3()).z;
+  return {
+    visit(v) {
+      if (v.y <= band && v.z > front) front = v.z;
+    },
+    record: () => (Number.isFinite(front) ? front : box.getCenter(new THREE.Vector3()).z),
+  };
 }
 
 // Puts the model into its starting pose (the idle motion's first moment, the rest pose on the
@@ -77,6 +79,13 @@ export function measureModel(vrm, motion, own = []) {
   const box = new THREE.Box3().setFromObject(vrm.scene);
   const size = box.getSize(new THREE.Vector3());
   const pose = createPose(vrm, size.y);
+  // Skinning every vertex is dear: one walk serves both measurements.
+  const soles = solesMeasure(box);
+  const head = headMeasure(vrm, box);
+  forEachDrawnVertex(vrm.scene, (v) => {
+    soles.visit(v);
+    head?.visit(v);
+  });
   return {
     vrm,
     mixer: motion?.mixer ?? null,
@@ -84,10 +93,10 @@ export function measureModel(vrm, motion, own = []) {
     height: size.y,
     width: size.x,
     center: box.getCenter(new THREE.Vector3()),
-    solesZ: solesFront(vrm.scene, box),
+    solesZ: soles.record(),
     base: pose.base,
     baseTurn: pose.baseTurn,
-    head: measureHead(vrm, box),
+    head: head?.record() ?? null,
     ctx: pose.ctx,
     resetPose: pose.reset,
     ownMotions: own.map(({ key, label, group, clip }) => ({ key, label, group, motion: createOwnMotion(vrm, clip) })),

@@ -1,8 +1,8 @@
 // Reads the alpha of one pixel of the last drawn frame without making the page wait for it. All
 // characters share one GPU thread: a blocking read would wait for every window's drawing, and
 // with it every page's script. The copy goes into a pixel buffer behind a fence and is picked up
-// once the GPU has passed the fence; answers come in the order they were asked.
-const POLL_MS = 4;
+// once the GPU has passed the fence, looked for once an animation frame (the page wakes for those
+// anyway); answers come in the order they were asked.
 
 export function createPixelProbe(renderer) {
   const pixel = new Uint8Array(4);
@@ -35,7 +35,7 @@ export function createPixelProbe(renderer) {
       spare.push(read.buffer);
       read.resolve(alpha);
     }
-    if (pending.length > 0) setTimeout(collect, POLL_MS);
+    if (pending.length > 0) requestAnimationFrame(collect);
   }
 
   function readLater(gl, { col, row }) {
@@ -57,7 +57,7 @@ export function createPixelProbe(renderer) {
     gl.flush();
     return new Promise((resolve) => {
       pending.push({ buffer, sync, resolve });
-      if (pending.length === 1) setTimeout(collect, POLL_MS);
+      if (pending.length === 1) requestAnimationFrame(collect);
     });
   }
 

@@ -14,6 +14,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { CLOCK_TICKS, threadTicks, usage } from './process-usage.mjs';
+import { privateDirs } from '../../tests/private-home.mjs';
 import { makeHome, PROGRAM, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
@@ -43,9 +44,10 @@ function startLumikin(desktop, n) {
 
 function startViewer(desktop, n) {
   const home = makeHome();
-  // The same switches the program gives itself here.
+  // The same switches the program gives itself here, and its own fresh folders as the program
+  // gets: a shader cache kept from the last run would start the viewer warm.
   const flags = ['--process-per-site', '--ignore-gpu-blocklist', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])];
-  const env = { ...desktop.env, HOME: home.home, TMPDIR: home.home, QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
+  const env = { ...desktop.env, ...privateDirs(home.home), QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
   const child = spawn(path.join(VIEWER_BUILD, 'bare_viewer'), ['--root', path.join(ROOT, 'build/page-root'),
     '--model', path.join(ROOT, 'build/nimbi.vrm'), '--windows', String(n), '--fps', '12', '--antialias', '0'], { env, stdio: 'ignore' });
   const exit = new Promise((resolve) => child.on('exit', resolve));

@@ -146,7 +146,9 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     // reads the window rectangle lets the other tests of the filter show.
     RECT probe;
     const bool dwm_frames = SUCCEEDED(platform::dwm_frame_bounds(last, &probe));
-    if (!dwm_frames) EXPECT_TRUE(platform::enumerate_frames({}).empty());
+    if (!dwm_frames) {
+        EXPECT_TRUE(platform::enumerate_frames({}).empty());
+    }
     const std::vector<Rect> frames =
         dwm_frames
             ? platform::enumerate_frames({})

@@ -7,6 +7,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace lumikin {
@@ -51,9 +54,22 @@ HWND make(const Kind& k) {
     return w;
 }
 
-int make_windows() {
+// Exit codes of the helper, shown by the test when its windows do not come.
+constexpr DWORD HELPER_BAD_ARGUMENTS = 2;
+constexpr DWORD HELPER_NO_WINDOW = 3;
+
+// Makes every kind, then sets `ready`; a window that cannot be made ends the helper with a
+// reason on stderr (Wine without a usable graphics driver fails here, leaving the error at 0).
+int make_windows(HANDLE ready) {
     register_class();
-    for (const Kind& k : KINDS) make(k);
+    for (const Kind& k : KINDS) {
+        SetLastError(0);
+        if (!make(k)) {
+            std::fprintf(stderr, "helper: CreateWindowExW(\"%ls\") failed, error %lu\n", k.title, GetLastError());
+            return HELPER_NO_WINDOW;
+        }
+    }
+    SetEvent(ready);
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
     return 0;
@@ -69,33 +85,57 @@ bool listed(const std::vector<Rect>& frames, const Rect& r) {
     return std::find(frames.begin(), frames.end(), r) != frames.end();
 }
 
+// The helper inherits `ready` and is told its value on the command line.
 struct HelperProcess {
     PROCESS_INFORMATION info{};
+    HANDLE ready = nullptr;
+    DWORD start_error = 0;
     HelperProcess() {
+        SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+        ready = CreateEventW(&inherited, TRUE, FALSE, nullptr);
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --make-windows";
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --make-windows " +
+                               std::to_wstring(reinterpret_cast<std::uintptr_t>(ready));
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info);
+        if (!ready ||
+            !CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info))
+            start_error = GetLastError();
     }
     ~HelperProcess() {
+        if (ready) CloseHandle(ready);
         if (!info.hProcess) return;
         TerminateProcess(info.hProcess, 0);
         WaitForSingleObject(info.hProcess, 5000);
         CloseHandle(info.hProcess);
         CloseHandle(info.hThread);
     }
+    // Empty once the windows are made, else why they are not.
+    std::string wait_for_windows() const {
+        const HANDLE waits[] = {ready, info.hProcess};
+        // A busy machine can take many seconds to start a Wine process.
+        switch (WaitForMultipleObjects(2, waits, FALSE, 60000)) {
+        case WAIT_OBJECT_0: return {};
+        case WAIT_OBJECT_0 + 1: {
+            DWORD code = 0;
+            GetExitCodeProcess(info.hProcess, &code);
+            return "the helper ended with exit code " + std::to_string(code) +
+                   " before making its windows (its reason, if any, is on stderr)";
+        }
+        case WAIT_TIMEOUT: return "the helper made no windows within 60 s";
+        default: return "waiting for the helper failed, error " + std::to_string(GetLastError());
+        }
+    }
 };
 
 TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     HelperProcess helper;
-    ASSERT_TRUE(helper.info.hProcess);
-    HWND last = nullptr;
-    // A readiness wait: a busy machine can take many seconds to start a Wine process.
-    for (int i = 0; i < 2400 && !(last = FindWindowW(CLASS, L"second plain")); ++i) Sleep(25);
-    ASSERT_TRUE(last) << "the helper's windows did not appear";
-    Sleep(200);
+    ASSERT_TRUE(helper.info.hProcess) << "the helper did not start, error " << helper.start_error;
+    const std::string not_ready = helper.wait_for_windows();
+    ASSERT_TRUE(not_ready.empty()) << not_ready;
+    HWND last = FindWindowW(CLASS, L"second plain");
+    ASSERT_TRUE(last) << "the helper's windows are not on this desktop";
 
     register_class();
     const Kind ours{L"ours", 0, SW_SHOWNORMAL, {180, 180, 580, 480}, false};
@@ -106,7 +146,9 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
     // reads the window rectangle lets the other tests of the filter show.
     RECT probe;
     const bool dwm_frames = SUCCEEDED(platform::dwm_frame_bounds(last, &probe));
-    if (!dwm_frames) EXPECT_TRUE(platform::enumerate_frames({}).empty());
+    if (!dwm_frames) {
+        EXPECT_TRUE(platform::enumerate_frames({}).empty());
+    }
     const std::vector<Rect> frames =
         dwm_frames
             ? platform::enumerate_frames({})
@@ -140,7 +182,10 @@ TEST(FramesWin32, OnlyVisibleTitledOrdinaryWindowsOfOtherProcessesGiveFrames) {
 } // namespace lumikin
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::string(argv[1]) == "--make-windows") return lumikin::make_windows();
+    if (argc > 1 && std::string(argv[1]) == "--make-windows") {
+        if (argc != 3) return lumikin::HELPER_BAD_ARGUMENTS;
+        return lumikin::make_windows(reinterpret_cast<HANDLE>(std::uintptr_t(std::strtoull(argv[2], nullptr, 10))));
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

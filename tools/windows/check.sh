@@ -12,4 +12,8 @@ export WINEPREFIX="$PWD/$out/wineprefix" WINEDEBUG=-all
 wine "$out/tests/unit_tests.exe"
 # Real windows on Wine's display-less driver, with or without an X server around.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null
+# The desktop (explorer) reads the driver once, as it starts; one still running from before the
+# setting, from the first run or from reg's own start-up, fails every window made on it. Waiting
+# for that Wine session to end lets the tests start a desktop that reads the setting.
+wineserver -w
 wine "$out/tests/platform_tests.exe"

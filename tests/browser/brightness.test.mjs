@@ -2,7 +2,7 @@
 // and light colours (skin, the coat) keep their colour instead of bleaching to white.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+import { event, footRatios, launchBrowser, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -40,8 +40,7 @@ const PLACES = [
 ];
 
 test('at 150 % the character is brighter, and skin and coat keep their colour', async () => {
-  const session = await openPage(browser, { viewport: { width: 300, height: 400 } });
-  try {
+  await withPage(browser, { viewport: { width: 300, height: 400 } }, async (session) => {
     await until(() => footRatios(session.host).length > 0, { what: 'a foot ratio' });
     for (const [what, point] of PLACES) {
       await event(session.page, 'brightness', 1);
@@ -55,8 +54,5 @@ test('at 150 % the character is brighter, and skin and coat keep their colour', 
       const warmth = (c) => c[0] - c[2];
       assert.ok(warmth(bright) >= 0.6 * warmth(normal) && warmth(bright) > 20, `${what} bleaches: ${normal} at 100 %, ${bright} at 150 %`);
     }
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
+  });
 });

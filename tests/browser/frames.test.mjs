@@ -2,7 +2,7 @@
 // runs, and not at all while nothing would change. Counts come from the page's own frame loop.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+import { event, footRatios, launchBrowser, openPage, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -19,16 +19,12 @@ async function countOver(page, ms) {
   return { frames: to.frames - from.frames, steps: to.steps - from.steps, drawn: to.drawn - from.drawn, ms: to.at - from.at };
 }
 
-async function withModel(body) {
-  const session = await openPage(browser);
-  try {
+// A page once the built-in model is framed.
+const withModel = (body) =>
+  withPage(browser, {}, async (session) => {
     await until(() => footRatios(session.host).length > 0, { what: 'the model' });
     await body(session);
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
-}
+  });
 
 test('the page knows it draws on the CPU here and draws without multisampling', async () => {
   await withModel(async ({ page }) => {

@@ -1,5 +1,6 @@
 // Opens the page in headless chromium against a fake host.
 import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -72,6 +73,18 @@ export async function openPage(browser, { files = {}, viewport = { width: 300, h
     await host.close();
   };
   return { host, page, errors, cursor, pushes, close };
+}
+
+// Runs `body` on a page opened with `openPage`, then checks the page threw nothing; the page is
+// closed either way.
+export async function withPage(browser, options, body) {
+  const session = await openPage(browser, options);
+  try {
+    await body(session);
+    assert.deepEqual(session.errors, []);
+  } finally {
+    await session.close();
+  }
 }
 
 // Waits until `count` pushes made from now on (with the cursor as it is now) reached the page.

@@ -3,23 +3,13 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { bytes, json } from './fake-host.mjs';
 import { armVrma, blockVrm, plainGltf } from './fixtures.mjs';
-import { drawnArea, event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
+import { drawnArea, event, footRatios, launchBrowser, message, opaqueArea, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
   browser = await launchBrowser();
 });
 after(() => browser.close());
-
-async function withPage(options, body) {
-  const session = await openPage(browser, options);
-  try {
-    await body(session);
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
-}
 
 const loaded = ({ host }, count = 1) => until(() => footRatios(host).length >= count, { what: 'a foot ratio' });
 const modelHeight = (page) => page.evaluate(() => window.__lumikinDebug.model?.height);
@@ -40,7 +30,7 @@ describe('start-up', () => {
         return getModel();
       });
     };
-    await withPage({ setup }, async (session) => {
+    await withPage(browser, { setup }, async (session) => {
       await loaded(session);
       const { calls } = session.host;
       assert.equal(calls[0].name, 'register_actions');
@@ -60,7 +50,7 @@ describe('start-up', () => {
       await loadable;
       return bytes(host.files.get(path));
     });
-    await withPage({ setup }, async ({ host, page }) => {
+    await withPage(browser, { setup }, async ({ host, page }) => {
       await until(() => host.callsOf('read_file').length === 1, { what: 'the model read' });
       await until(() => page.evaluate(() => window.__lumikinDebug.frames?.steps > 5), { what: 'frames without a model' });
       assert.equal(await message(page), '불러오는 중…');
@@ -84,7 +74,7 @@ describe('start-up', () => {
   ]) {
     test(`asks to be seen once with ${what} on its message line`, async () => {
       const setup = (host) => host.handle('get_model', () => json(path));
-      await withPage({ setup }, async ({ host, page }) => {
+      await withPage(browser, { setup }, async ({ host, page }) => {
         await until(() => host.callsOf('ready_to_show').length === 1, { what: 'ready_to_show' });
         assert.match(await message(page), text);
         assert.equal((await page.evaluate(() => window.__lumikinDebug.frames)).shownAt, null);
@@ -96,7 +86,7 @@ describe('start-up', () => {
 
   test('a refused register_actions leaves the window empty and asks for no model', async () => {
     const setup = (host) => host.handle('register_actions', () => ({ tag: 'E', body: Buffer.from('잘못된 목록') }));
-    await withPage({ setup }, async ({ host, page }) => {
+    await withPage(browser, { setup }, async ({ host, page }) => {
       await until(() => host.callsOf('register_actions').length === 1, { what: 'register_actions' });
       await page.waitForTimeout(300);
       assert.equal(host.callsOf('get_model').length, 0);
@@ -107,7 +97,7 @@ describe('start-up', () => {
 
 describe('framing', () => {
   test('full view shows the whole body with the feet low in the window', async () => {
-    await withPage({}, async (session) => {
+    await withPage(browser, {}, async (session) => {
       await loaded(session);
       const [ratio] = footRatios(session.host);
       assert.ok(ratio > 0 && ratio < 0.5, `foot ratio ${ratio}`);
@@ -119,7 +109,7 @@ describe('framing', () => {
   });
 
   test('face view frames the head and clips everything below the chin', async () => {
-    await withPage({}, async (session) => {
+    await withPage(browser, {}, async (session) => {
       await loaded(session);
       const full = await drawnArea(session.page);
       // A resize may report the full view once more; the face view's report is the one after the event.
@@ -141,7 +131,7 @@ describe('framing', () => {
     });
   });
   test('each resize frames the character again and reports a new foot ratio', async () => {
-    await withPage({}, async (session) => {
+    await withPage(browser, {}, async (session) => {
       await loaded(session);
       for (const [i, size] of [{ width: 400, height: 300 }, { width: 200, height: 500 }].entries()) {
         await session.page.setViewportSize(size);
@@ -167,7 +157,7 @@ describe('loading', () => {
         }
         return { tag: 'B', body: Buffer.from(path === '/small.vrm' ? small : host.files.get(path)) };
       });
-    await withPage({ setup }, async (session) => {
+    await withPage(browser, { setup }, async (session) => {
       await loaded(session);
       const builtinHeight = await modelHeight(session.page);
       await event(session.page, 'load-model', '/slow.vrm');
@@ -186,7 +176,7 @@ describe('loading', () => {
   ];
   for (const { name, path, files, text } of failures) {
     test(`${name} shows the reason and keeps the previous character`, async () => {
-      await withPage({ files }, async (session) => {
+      await withPage(browser, { files }, async (session) => {
         await loaded(session);
         await session.page.evaluate(() => (window.__shownBefore = window.__lumikinDebug.model));
         await event(session.page, 'load-model', path);
@@ -204,7 +194,7 @@ describe('loading', () => {
       host.handle('get_model', () => json('/m/a.vrm'));
       host.handle('list_motions', ({ path }) => json(path === '/m/a.vrm' ? { idle: '/m/idle.vrma', wave: '/m/x.vrma' } : {}));
     };
-    await withPage({ files, setup }, async (session) => {
+    await withPage(browser, { files, setup }, async (session) => {
       await loaded(session);
       await session.page.waitForTimeout(300);
       const arm = await session.page.evaluate(() => {
@@ -220,7 +210,7 @@ describe('loading', () => {
 describe('view and brightness', () => {
   test('brightness scales both lights; a non-number counts as 1', async () => {
     const setup = (host) => host.handle('get_brightness', () => json(0.5));
-    await withPage({ setup }, async (session) => {
+    await withPage(browser, { setup }, async (session) => {
       await loaded(session);
       const lights = () => session.page.evaluate(() => window.__lumikinDebug.lights);
       const close = (actual, expected) =>
@@ -234,7 +224,7 @@ describe('view and brightness', () => {
   });
 
   test('opacity reaches the canvas, and hover reveal shows it whole while the window takes the mouse', async () => {
-    await withPage({}, async (session) => {
+    await withPage(browser, {}, async (session) => {
       await loaded(session);
       const opacity = () => session.page.evaluate(() => document.querySelector('canvas').style.opacity);
       await event(session.page, 'view', { opacity: 0.3, hoverReveal: true, mode: 'full' });

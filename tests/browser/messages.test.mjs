@@ -1,7 +1,7 @@
 // The message line: the showcase counter and the host's notices.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { event, footRatios, launchBrowser, message, openPage, until } from './harness.mjs';
+import { event, footRatios, launchBrowser, message, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -10,8 +10,7 @@ before(async () => {
 after(() => browser.close());
 
 test('the showcase counter keeps the line against notices; afterwards notices show and an empty one hides the box', async () => {
-  const { host, page, errors, close } = await openPage(browser);
-  try {
+  await withPage(browser, {}, async ({ host, page }) => {
     await until(() => footRatios(host).length > 0, { what: 'the model' });
     await event(page, 'play-action', 'all');
     assert.equal(await message(page), '1/56 · 손 흔들기');
@@ -25,8 +24,5 @@ test('the showcase counter keeps the line against notices; afterwards notices sh
     await event(page, 'notice', '');
     assert.equal(await message(page), '');
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('msg')).display), 'none');
-    assert.deepEqual(errors, []);
-  } finally {
-    await close();
-  }
+  });
 });

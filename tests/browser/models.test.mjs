@@ -3,7 +3,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { failure, json } from './fake-host.mjs';
 import { armVrma, blockVrm } from './fixtures.mjs';
-import { debugState, event, footRatios, launchBrowser, message, opaqueArea, openPage, until } from './harness.mjs';
+import { debugState, event, footRatios, launchBrowser, message, opaqueArea, openPage, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -11,21 +11,15 @@ before(async () => {
 });
 after(() => browser.close());
 
-async function withModel(files, body, setup) {
-  const session = await openPage(browser, {
+// A page asked to show /m/model.vrm; `setup` may change that and more of the host.
+const withModel = (files, body, setup) =>
+  withPage(browser, {
     files,
     setup(host) {
       host.handle('get_model', () => json('/m/model.vrm'));
       setup?.(host);
     },
-  });
-  try {
-    await body(session);
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
-}
+  }, body);
 
 const framed = ({ host }, count = 1) => until(() => footRatios(host).length >= count, { what: 'a foot ratio' });
 

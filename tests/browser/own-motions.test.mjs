@@ -3,7 +3,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { json } from './fake-host.mjs';
 import { armVrma, blockVrm } from './fixtures.mjs';
-import { debugState, event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+import { debugState, event, footRatios, launchBrowser, until, withPage } from './harness.mjs';
 import { toGlb } from '../../tools/model-gen/glb.mjs';
 import { buildWaveVrma } from '../../tools/model-gen/vrma.mjs';
 
@@ -20,15 +20,11 @@ const wave = () => {
 
 test('"Wave.vrma" beside the model is offered as "vrma:Wave" in "내 동작" and plays over the idle motion', async () => {
   const files = { '/m/a.vrm': blockVrm(), '/m/idle.vrma': armVrma(0.7), '/m/Wave.vrma': wave(), '/m/Broken.vrma': new Uint8Array([1, 2, 3]) };
-  const session = await openPage(browser, {
-    files,
-    setup(host) {
-      host.handle('get_model', () => json('/m/a.vrm'));
-      host.handle('list_motions', () => json({ idle: '/m/idle.vrma', Wave: '/m/Wave.vrma', Broken: '/m/Broken.vrma' }));
-    },
-  });
-  const { host, page } = session;
-  try {
+  const setup = (host) => {
+    host.handle('get_model', () => json('/m/a.vrm'));
+    host.handle('list_motions', () => json({ idle: '/m/idle.vrma', Wave: '/m/Wave.vrma', Broken: '/m/Broken.vrma' }));
+  };
+  await withPage(browser, { files, setup }, async ({ host, page }) => {
     const warnings = [];
     page.on('console', (m) => m.type() === 'warning' && warnings.push(m.text()));
     await until(() => footRatios(host).length > 0, { what: 'the model' });
@@ -62,8 +58,5 @@ test('"Wave.vrma" beside the model is offered as "vrma:Wave" in "내 동작" and
     const after = await arms();
     assert.ok(Math.abs(after.right - 1.2) < 0.02 && Math.abs(after.left - 0.7) < 0.02, JSON.stringify(after));
     assert.ok(warnings.some((w) => w.includes('/m/Broken.vrma')), 'the broken file is named on the console');
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
+  });
 });

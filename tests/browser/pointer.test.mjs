@@ -1,7 +1,7 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, openPage, until } from './harness.mjs';
+import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -10,18 +10,13 @@ before(async () => {
 after(() => browser.close());
 
 // A page with the character drawn, and a point well inside it.
-async function withCharacter(options, body) {
-  const session = await openPage(browser, options);
-  try {
+const withCharacter = (options, body) =>
+  withPage(browser, options, async (session) => {
     await until(() => footRatios(session.host).length > 0, { what: 'the model' });
     await session.page.waitForTimeout(100);
     const area = await drawnArea(session.page);
     await body({ ...session, at: area.inner, area });
-    assert.deepEqual(session.errors, []);
-  } finally {
-    await session.close();
-  }
-}
+  });
 
 // The page does not wait for its commands; give the last ones time to arrive.
 const settle = (page) => page.waitForTimeout(150);

@@ -2,12 +2,12 @@
 // asked from its menu, hopping when clicked, carried by the mouse, its menu and the tray.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { READY_TIMEOUT, characterBox, characterWindows, geometry, makeHome, menuWindows, screenshot, settledGeometry, startDesktop,
-         startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, characterWindows, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry,
+         startDesktop, startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
 const OUT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../test-output');
@@ -19,11 +19,9 @@ before(async () => {
   desktop = await startDesktop({ tray: true });
   home = makeHome();
   // No idle actions: a random one could pass for the wave or the hop these tests ask for.
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { idleActions: false } } }));
+  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false } } });
   run = startProgram(desktop, home);
-  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
-                       { what: 'the character window', timeout: READY_TIMEOUT });
+  id = await onlyCharacterWindow(desktop.env);
   await settledGeometry(desktop.env, id);
   // The character is drawn once something differs from the desktop in its window.
   await waitFor(() => characterBox(shot('start.png'), window()), { what: 'the character drawn', timeout: 60000 });

@@ -2,11 +2,9 @@
 // and pushes it to the window it is over or near, in that window's logical pixels, exactly.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
 import { isDeepStrictEqual } from 'node:util';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor, x } from './desktop.mjs';
+import { geometry, makeHome, onlyCharacterWindow, settledGeometry, startDesktop, startProgram, waitFor, x } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, page, id;
@@ -14,14 +12,13 @@ let desktop, home, run, page, id;
 before(async () => {
   desktop = await startDesktop();
   home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
   // Off the logical grid (301 / 1.5 is no whole number), where whole logical pixels are inexact.
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { position: [301, 151], idleActions: false } } }));
+  home.writeConfig({ fenns: { 'fenn-1': { position: [301, 151], idleActions: false } } });
   const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   desktop.env.QT_SCALE_FACTOR = '1.5';
   run = startProgram(desktop, home);
-  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; }, { what: 'the window' });
+  id = await onlyCharacterWindow(desktop.env, { what: 'the window', timeout: 20000 });
   [page] = await Promise.all((await pageTargets(port, 1)).map(connect));
   await waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug?.model)), { what: 'the model', timeout: 60000 });
   await settledGeometry(desktop.env, id);

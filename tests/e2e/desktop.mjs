@@ -1,7 +1,7 @@
 // A throwaway X desktop for end-to-end tests: Xvfb, a window manager, a compositor and,
 // when asked, a system tray; and the real program started inside it with its own home.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -116,6 +116,15 @@ export function characterWindows(env) {
   return programWindows(env).filter((id) => windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY') && !unseen(env, id));
 }
 
+// The id of the one character window, once exactly one can be seen.
+export async function onlyCharacterWindow(env, options = {}) {
+  const [id] = await waitFor(() => {
+    const ids = characterWindows(env);
+    return ids.length === 1 && ids;
+  }, { what: 'the character window', timeout: READY_TIMEOUT, ...options });
+  return id;
+}
+
 const unseen = (env, id) => /= 0$/.test(x(env, 'xprop', ['-id', id, '_NET_WM_WINDOW_OPACITY']).trim());
 
 // Menus are top-level popups; the tray icon is a program window too, but lives inside the tray.
@@ -178,12 +187,18 @@ export function characterBox(file, region) {
   return { top: ry + top, bottom: ry + bottom, left: rx + left, right: rx + right, pixels: count };
 }
 
-// A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app.
+// A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app;
+// `writeConfig` writes it from an object.
 export function makeHome() {
   const home = mkdtempSync(path.join(tmpdir(), 'lumikin-e2e-'));
+  const configFile = path.join(home, 'config', 'com.lumikin.app', 'config.json');
   return {
     home,
-    configFile: path.join(home, 'config', 'com.lumikin.app', 'config.json'),
+    configFile,
+    writeConfig: (config) => {
+      mkdirSync(path.dirname(configFile), { recursive: true });
+      writeFileSync(configFile, JSON.stringify(config));
+    },
     remove: () => rmSync(home, { recursive: true, force: true }),
   };
 }

@@ -8,7 +8,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { toGlb } from '../../tools/model-gen/glb.mjs';
 import { buildWaveVrma } from '../../tools/model-gen/vrma.mjs';
-import { READY_TIMEOUT, characterBox, characterWindows, geometry, makeHome, screenshot, settledGeometry, startDesktop, startProgram,
+import { characterBox, geometry, makeHome, onlyCharacterWindow, screenshot, settledGeometry, startDesktop, startProgram,
          waitFor } from './desktop.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
@@ -28,14 +28,12 @@ before(async () => {
   copyFileSync(path.join(ROOT, 'build', 'nimbi.vrm'), model);
   const { json, bin } = buildWaveVrma();
   writeFileSync(path.join(folder, 'Wave.vrma'), toGlb(json, bin));
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
   // Idle actions off, so that only the chosen motion moves the arm.
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { modelPath: model, idleActions: false } } }));
+  home.writeConfig({ fenns: { 'fenn-1': { modelPath: model, idleActions: false } } });
   const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home);
-  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
-                      { what: 'the window', timeout: READY_TIMEOUT });
+  id = await onlyCharacterWindow(desktop.env, { what: 'the window' });
   [page] = await Promise.all((await pageTargets(port, 1)).map(connect));
   await waitFor(() => page.evaluate(async () => Boolean(window.__lumikinDebug?.model?.ownMotions?.length)),
                 { what: 'the model and its motion', timeout: 60000 });

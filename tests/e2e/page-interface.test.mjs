@@ -2,8 +2,7 @@
 // events reaching only the page they are addressed to, and the page's security policy.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import { READY_TIMEOUT, characterWindows, geometry, makeHome, settledGeometry, startDesktop, startProgram, waitFor } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 import { openMenuOn, chooseWithKeys } from './menu-keys.mjs';
@@ -14,8 +13,7 @@ const windowsByLabel = {};
 before(async () => {
   desktop = await startDesktop();
   home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [700, 200] } } }));
+  home.writeConfig({ fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [700, 200] } } });
   const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home);

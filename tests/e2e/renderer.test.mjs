@@ -3,20 +3,18 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import { READY_TIMEOUT, characterWindows, makeHome, startDesktop, startProgram, waitFor } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, port;
-const CONFIG = JSON.stringify({ fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [500, 200] },
-                                         'fenn-3': { position: [900, 200] } } });
+const CONFIG = { fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [500, 200] },
+                          'fenn-3': { position: [900, 200] } } };
 
 before(async () => {
   desktop = await startDesktop();
   home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, CONFIG);
+  home.writeConfig(CONFIG);
   port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   run = startProgram(desktop, home);

@@ -4,7 +4,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { READY_TIMEOUT, characterBox, characterWindows, geometry, menuWindows, makeHome, screenshot, settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { READY_TIMEOUT, characterBox, characterWindows, geometry, menuWindows, makeHome, onlyCharacterWindow, screenshot,
+         settledGeometry, startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 import { openMenuOn } from './menu-keys.mjs';
 
@@ -55,8 +56,7 @@ test('the window is seen only once its page has drawn the character, and then sh
   await withProgram(undefined, async ({ home }) => {
     const page = await connect((await pageTargets(port, 1))[0]);
     try {
-      const [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
-                                 { what: 'the window to be seen', timeout: READY_TIMEOUT, interval: 20 });
+      const id = await onlyCharacterWindow(desktop.env, { what: 'the window to be seen', interval: 20 });
       const frames = await page.evaluate('async () => window.__lumikinDebug.frames');
       assert.notEqual(frames?.shownAt ?? null, null, 'seen before its page drew the character');
       const g = geometry(desktop.env, id);

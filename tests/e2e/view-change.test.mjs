@@ -1,22 +1,19 @@
 // The character's feet through changes of view, place and size made from its menu.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { READY_TIMEOUT, characterBox, characterWindows, geometry, makeHome, menuWindows, screenshot, settledGeometry,
-         startDesktop, startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry, startDesktop,
+         startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
 import { chooseWithKeys } from './menu-keys.mjs';
 
 let desktop, home, run, id;
 before(async () => {
   desktop = await startDesktop({ tray: true });
   home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': { idleActions: false } } }));
+  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false } } });
   run = startProgram(desktop, home);
-  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
-                       { what: 'the character window', timeout: READY_TIMEOUT });
+  id = await onlyCharacterWindow(desktop.env);
   await settledGeometry(desktop.env, id);
   await waitFor(() => characterBox(shot(), geometry(desktop.env, id)), { what: 'the character drawn', timeout: 60000 });
 });

@@ -4,11 +4,11 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { READY_TIMEOUT, characterBox, characterWindows, geometry, makeHome, screenshot, settledGeometry, startDesktop,
+import { READY_TIMEOUT, characterBox, geometry, makeHome, onlyCharacterWindow, screenshot, settledGeometry, startDesktop,
          startProgram, waitFor, workArea, x } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
@@ -44,10 +44,9 @@ const window = () => geometry(desktop.env, id);
 before(async () => {
   desktop = await startDesktop();
   home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({
+  home.writeConfig({
     fenns: { 'fenn-1': { wander: true, wanderMinutes: 1, wanderOnWindows: true, idleActions: false } },
-  }));
+  });
   // A wide window whose top edge lies well below the top of the screen.
   startClient('xlogo', ['-geometry', '700x300+290+420', '-title', 'ledge']);
   await clientWindow('ledge');
@@ -55,8 +54,7 @@ before(async () => {
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   startedAt = Date.now();
   run = startProgram(desktop, home);
-  [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; },
-                       { what: 'the character window', timeout: READY_TIMEOUT });
+  id = await onlyCharacterWindow(desktop.env);
   [page] = await Promise.all((await pageTargets(port, 1)).map(connect));
   await waitFor(() => page.evaluate(async () => Boolean(window.fenn)), { what: 'the bridge' });
   await page.evaluate(async () => {

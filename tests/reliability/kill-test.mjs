@@ -2,8 +2,7 @@
 // again, and checks after every kill that config.json is whole and that the next start shows
 // every character it holds. Run: node tests/reliability/kill-test.mjs [kills, default 50]
 import { spawn } from 'node:child_process';
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
+import { readFileSync } from 'node:fs';
 import { READY_TIMEOUT, characterWindows, makeHome, startDesktop, startProgram, waitFor } from '../e2e/desktop.mjs';
 import { connect, debuggingPort, pageTargets } from '../e2e/page-probe.mjs';
 
@@ -39,12 +38,11 @@ function checkSettings(text) {
 
 const desktop = await startDesktop();
 const home = makeHome();
-mkdirSync(path.dirname(home.configFile), { recursive: true });
-writeFileSync(home.configFile, JSON.stringify({ fenns: {
+home.writeConfig({ fenns: {
   'fenn-1': { position: [300, 300], idleActions: false },
   'fenn-2': { position: [700, 300], idleActions: false },
   'fenn-3': { position: [1000, 300], idleActions: false },
-} }));
+} });
 const pointer = spawn('bash', ['-c', 'while :; do xdotool mousemove $((RANDOM % 1200)) $((RANDOM % 760)); done'],
                       { env: desktop.env, stdio: 'ignore' });
 

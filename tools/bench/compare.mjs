@@ -8,7 +8,6 @@
 // model on a software renderer does. The program's characters have idle actions off, so that
 // both stand at rest.
 import { spawn, execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -35,8 +34,7 @@ const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
 function startLumikin(desktop, n) {
   const home = makeHome();
   const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions: false }]));
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({ fenns }));
+  home.writeConfig({ fenns });
   const run = startProgram(desktop, home);
   return { pid: run.child.pid, stats: () => window.__lumikinDebug.frames,
            stop: async () => { await run.stop(); home.remove(); } };

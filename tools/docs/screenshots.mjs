@@ -1,11 +1,11 @@
 // Renders the pictures in docs/ with the real program: Nimbi whole and face only, at the largest
 // size with a close-up of it, waving, and its menu.   node tools/docs/screenshots.mjs
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { mkdirSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterWindows, geometry, makeHome, menuWindows, screenshot, settledGeometry, startDesktop, startProgram, waitFor }
+import { geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry, startDesktop, startProgram }
   from '../../tests/e2e/desktop.mjs';
 import { chooseWithKeys, openMenuOn } from '../../tests/e2e/menu-keys.mjs';
 
@@ -14,11 +14,10 @@ mkdirSync(DOCS, { recursive: true });
 
 async function withCharacter(desktop, record, body) {
   const home = makeHome();
-  mkdirSync(path.dirname(home.configFile), { recursive: true });
-  writeFileSync(home.configFile, JSON.stringify({ fenns: { 'fenn-1': record } }));
+  home.writeConfig({ fenns: { 'fenn-1': record } });
   const run = startProgram(desktop, home);
   try {
-    const [id] = await waitFor(() => { const ids = characterWindows(desktop.env); return ids.length === 1 && ids; });
+    const id = await onlyCharacterWindow(desktop.env, { timeout: 20000 });
     await settledGeometry(desktop.env, id);
     await sleep(4000); // the model loads and the first idle action passes
     await body(id);

@@ -26,8 +26,7 @@ const home = makeHome();
 const ledge = spawn('xlogo', ['-geometry', '700x300+300+350'], { env: desktop.env, stdio: 'ignore' });
 const fenns = Object.fromEntries(Array.from({ length: characters }, (_, i) => [`fenn-${i + 1}`,
   { position: [40 + i * 120, 300], wander: true, wanderMinutes: 1, wanderOnWindows: i % 2 === 0 }]));
-mkdirSync(path.dirname(home.configFile), { recursive: true });
-writeFileSync(home.configFile, JSON.stringify({ fenns }));
+home.writeConfig({ fenns });
 const run = startProgram(desktop, home);
 try {
   await waitFor(() => characterWindows(desktop.env).length === characters, { what: 'the characters', timeout: 120000 });

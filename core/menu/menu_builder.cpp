@@ -7,19 +7,14 @@
 #include "../windows/windows.h"
 #include "../windows/fenn_runtime.h"
 
+#include "autostart_label.h"
+
 #include <algorithm>
 
 namespace lumikin {
 namespace {
 
 using Items = std::vector<MenuItem>;
-
-// Other systems start the program when the user logs in, not with Windows.
-#ifdef _WIN32
-constexpr const char* AUTOSTART_LABEL = "윈도우 시작 시 자동 실행";
-#else
-constexpr const char* AUTOSTART_LABEL = "로그인 시 자동 실행";
-#endif
 
 // One submenu per group, in the order the groups first occur, each with its actions in list order.
 Items action_items(const FennConfig& cfg, const std::vector<ActionInfo>& actions) {
@@ -142,7 +137,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::submenu("크기", size_items()),
         MenuItem::submenu("위치", position_items()),
         MenuItem::check("top", "항상 위", on_top),
-        MenuItem::check("autostart", AUTOSTART_LABEL, autostart_on),
+        MenuItem::check("autostart", platform::autostart_label(), autostart_on),
         MenuItem::separator(),
         MenuItem::plain("version", "버전 " + host.shell.version(), false),
         MenuItem::plain("update", "업데이트 확인…"),

@@ -8,18 +8,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 bash tools/build.sh -DLUMIKIN_WERROR=ON
-status=0
-bash tools/lint.sh || status=1
+failed=()
+# Runs one step; a failing step is named at the end instead of stopping the others.
+step() {
+  local name=$1
+  shift
+  "$@" || failed+=("$name")
+}
+step "lint" bash tools/lint.sh
 bash tools/build-loopback.sh
 
-(cd build && ctest --output-on-failure --timeout 120) || status=1
-bash tools/sanitize.sh || status=1
-bash tools/windows/check.sh || status=1
-node --test tests/page/ tests/browser/ || status=1
+step "unit tests (ctest)" bash -c 'cd build && ctest --output-on-failure --timeout 120'
+step "sanitizer run" bash tools/sanitize.sh
+step "Windows check under Wine" bash tools/windows/check.sh
+step "page and browser tests" node --test tests/page/ tests/browser/
 # The end-to-end files take turns: each program draws on the CPU, and they would slow each other.
 for file in tests/e2e/*.test.mjs; do
-  node --test "$file" || status=1
+  step "$file" node --test "$file"
 done
-bash tools/fuzz.sh 20000 || status=1
-node tests/reliability/kill-test.mjs 50 || status=1
-exit $status
+step "fuzzing" bash tools/fuzz.sh 20000
+step "kill test" node tests/reliability/kill-test.mjs 50
+if ((${#failed[@]})); then
+  printf 'FAILED: %s\n' "${failed[@]}"
+  exit 1
+fi
+echo "every step passed"

@@ -47,8 +47,8 @@ void set_drag_offset(HostState& state, const std::string& label, PointF offset) 
     change_record(state, label, [&](FennRuntime& rt) { rt.drag_offset = offset; });
 }
 
-void mark_unseen(HostState& state, const std::string& label) {
-    change_record(state, label, [](FennRuntime& rt) { rt.revealed = false; });
+void start_runtime(HostState& state, const std::string& label) {
+    change_record(state, label, [](FennRuntime& rt) { rt = FennRuntime{}; });
 }
 
 bool take_first_reveal(HostState& state, const std::string& label) {

@@ -35,8 +35,9 @@ void set_drag_offset(HostState& state, const std::string& label, PointF offset);
 // Drops a held offset and tells whether there was one; creates no record.
 bool take_drag_offset(HostState& state, const std::string& label);
 
-// The window has just opened and is not seen yet.
-void mark_unseen(HostState& state, const std::string& label);
+// The window has just opened: nothing is known of it yet and it is not seen. A label the system's
+// close left a record for starts afresh too.
+void start_runtime(HostState& state, const std::string& label);
 // Marks the window seen and tells whether it was unseen until now.
 bool take_first_reveal(HostState& state, const std::string& label);
 

@@ -79,7 +79,7 @@ LogicalSize logical_size(Host& host, const FennConfig& cfg) {
 
 Status open_character_window(Host& host, const std::string& label) {
     // Before the window exists, so that no ask of its page can come earlier.
-    mark_unseen(host.state, label);
+    start_runtime(host.state, label);
     const FennConfig cfg = config_for(host.state, label);
     const std::vector<Monitor> monitors = host.shell.monitors().value_or(std::vector<Monitor>{});
     const LogicalSize size = logical_size(cfg, monitors);

@@ -311,6 +311,22 @@ TEST_F(WindowsTest, CloseForgetsTheCharacterButNeverTheLastOne) {
     EXPECT_EQ(foot_ratio_of(t.state, "fenn-2"), 0);
 }
 
+// A window the system closed leaves its record behind; a new character under that label must not
+// take the old feet line, or its first framing would not stand it on the floor.
+TEST_F(WindowsTest, ALabelReusedAfterTheSystemsCloseStartsWithNothingOfTheOldWindow) {
+    t.shell.add_window("fenn-1", {1000, 600, 288, 384});
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    t.state.runtime.value["fenn-2"].foot_ratio = 0.2;
+    set_drag_offset(t.state, "fenn-2", {5, 5});
+    set_model_path(t.state, "fenn-2", "/models/b.vrm");
+    t.shell.windows.erase("fenn-2");
+
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    EXPECT_EQ(foot_ratio_of(t.state, "fenn-2"), 0);
+    EXPECT_FALSE(drag_offset_of(t.state, "fenn-2"));
+    EXPECT_FALSE(model_path_of(t.state, "fenn-2"));
+}
+
 struct RevealTest : WindowsTest {
     RevealTest() { EXPECT_TRUE(open_character_window(t.host, "fenn-1")); }
     CommandAnswer ask(const std::string& label) { return run_command(t.host, label, "ready_to_show", "{}"); }

@@ -3,6 +3,7 @@
 // Steps come every animation frame while something moves, at the rest rate otherwise.
 import * as THREE from 'three';
 import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from './frame-pacing.js';
+import { gpuDone } from './gpu-fence.js';
 import { updateBlink, updateIdle, updateLook } from './idle-life.js';
 
 // A long stall (hidden window, busy machine) advances time-based motion by at most this much.
@@ -85,17 +86,6 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,
   // the last frame's time and when the model was first drawn (ms since the epoch).
   const stats = { frames: 0, steps: 0, drawn: 0, at: 0, shownAt: null };
-  // The GPU's work on that first frame, until it is done: drawing (shaders compiled first) may
-  // take long after render() has returned.
-  const gl = stage.renderer.getContext();
-  let firstFrameWork = null;
-
-  function firstFrameDone() {
-    if (gl.getSyncParameter(firstFrameWork, gl.SYNC_STATUS) !== gl.SIGNALED) return;
-    gl.deleteSync(firstFrameWork);
-    firstFrameWork = null;
-    onShown();
-  }
 
   function moving(now) {
     if (canvas.style.opacity !== opacity) {
@@ -133,7 +123,6 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     requestAnimationFrame(tick);
     stats.frames++;
     stats.at = timestamp;
-    if (firstFrameWork) firstFrameDone();
     if (!pacer.due(timestamp, moving(timestamp))) return;
     stats.steps++;
     const model = step(timestamp);
@@ -143,9 +132,9 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     pointer.redrawn();
     if (model && stats.shownAt == null) {
       stats.shownAt = performance.timeOrigin + performance.now();
-      firstFrameWork = gl.fenceSync(gl.SYNC_GPU_COMMANDS_COMPLETE, 0);
-      // A lost context gives no fence and draws nothing more to wait for.
-      if (firstFrameWork) gl.flush();
+      // Drawing it (shaders compiled first) may take long after render() has returned.
+      const drawn = gpuDone(stage.renderer.getContext());
+      if (drawn) drawn.then(onShown);
       else onShown();
     }
   }

@@ -1,7 +1,7 @@
 #pragma once
 // Start with the system: the Run key on Windows, an XDG autostart entry elsewhere.
 #include "environment.h"
-#include "result.h"
+#include "ground/result.h"
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Other applications' top-level windows as the user sees them, for ledges. Safe to call from any thread.
-#include "geometry.h"
+#include "ground/geometry.h"
 
 #include <cstdint>
 #include <vector>

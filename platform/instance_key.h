@@ -1,6 +1,6 @@
 #pragma once
 // A short, stable key for a folder, the same in every build on every system.
-#include "path_text.h"
+#include "ground/text/path_text.h"
 
 #include <cstdint>
 #include <cstdio>

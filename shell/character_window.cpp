@@ -2,7 +2,7 @@
 
 #include "app_scheme.h"
 #include "desktop_session.h"
-#include "dragging/dragging.h"
+#include "placement/dragging/dragging.h"
 #include "page_profile.h"
 
 #include <QEvent>

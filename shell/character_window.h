@@ -1,8 +1,8 @@
 #pragma once
 // A character's window: frameless, transparent, always on top, no taskbar button, showing
 // the page in the profile all characters share.
-#include "host.h"
-#include "windows/renderer_recovery.h"
+#include "ground/host/host.h"
+#include "placement/windows/renderer_recovery.h"
 
 #include <QWebEnginePage>
 #include <QWidget>

@@ -11,7 +11,7 @@
 #include "page_assets.h"
 #include "qt_shell.h"
 #include "single_instance.h"
-#include "updater/updater.h"
+#include "character/updater/updater.h"
 #include "webengine_flags.h"
 
 #include <QApplication>

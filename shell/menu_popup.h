@@ -1,6 +1,6 @@
 #pragma once
 // Turns the core's menu data into a native menu, shows it at the pointer and waits.
-#include "menu/menu_model.h"
+#include "ground/menu_model.h"
 
 #include <QString>
 

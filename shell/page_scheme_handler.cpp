@@ -3,7 +3,7 @@
 #include "app_scheme.h"
 #include "brotli_assets.h"
 #include "page_document.h"
-#include "page_interface/commands.h"
+#include "doors/page_interface/commands.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

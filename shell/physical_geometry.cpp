@@ -1,6 +1,6 @@
 #include "physical_geometry.h"
 
-#include "pixel_ratio.h"
+#include "ground/pixel_ratio.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #pragma once
 // Qt places windows in logical pixels; the host speaks physical pixels of the virtual desktop.
-#include "geometry.h"
-#include "pixel_ratio.h"
+#include "ground/geometry.h"
+#include "ground/pixel_ratio.h"
 
 #include <QPoint>
 #include <QRect>

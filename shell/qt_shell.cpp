@@ -1,18 +1,18 @@
 #include "qt_shell.h"
 
-#include "updater/user_install.h"
-#include "windows/windows.h"
+#include "character/updater/user_install.h"
+#include "placement/windows/windows.h"
 
 #include "app_paths.h"
 #include "app_version.h"
 #include "autostart.h"
 #include "main_thread.h"
-#include "menu/character_menu.h"
+#include "doors/menu/character_menu.h"
 #include "menu_popup.h"
 #include "cursor.h"
 #include "frames.h"
 #include "physical_geometry.h"
-#include "path_text.h"
+#include "ground/text/path_text.h"
 #include "stacking.h"
 
 #include <QApplication>

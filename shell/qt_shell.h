@@ -2,8 +2,8 @@
 // The core's Shell on Qt: every window operation is carried out on the main thread; reads of
 // where windows are come from a record the main thread keeps, and never wait for it.
 #include "character_window.h"
-#include "host.h"
-#include "page_interface/cursor_push.h"
+#include "doors/page_interface/cursor_push.h"
+#include "ground/host/host.h"
 #include "page_profile.h"
 #include "window_places.h"
 #include "single_instance.h"

@@ -1,6 +1,6 @@
 #include "single_instance.h"
 
-#include "path_text.h"
+#include "ground/text/path_text.h"
 #include "single_instance_name.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 // Where each character window is, kept up to date by the main thread and read from any thread
 // without waiting for it: the command pool, the wander, keep-on-top and cursor threads.
-#include "geometry.h"
+#include "ground/geometry.h"
 
 #include <QWidget>
 

@@ -22,6 +22,7 @@ step "unit tests (ctest)" bash -c 'cd build && ctest --output-on-failure --timeo
 step "sanitizer run" bash tools/sanitize.sh
 step "Windows check under Wine" bash tools/windows/check.sh
 step "page and browser tests" node --test tests/page/ tests/browser/
+step "tool tests" node --test tests/tools/
 # The end-to-end files take turns: each program draws on the CPU, and they would slow each other.
 for file in tests/e2e/*.test.mjs; do
   step "$file" node --test "$file"

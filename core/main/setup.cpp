@@ -1,10 +1,10 @@
 #include "setup.h"
 
-#include "../gallery/gallery.h"
-#include "../keep_on_top/keep_on_top.h"
-#include "../updater/updater.h"
-#include "../wander/wander.h"
-#include "../windows/windows.h"
+#include "character/gallery/gallery.h"
+#include "character/keep_on_top/keep_on_top.h"
+#include "character/updater/updater.h"
+#include "character/wander/wander.h"
+#include "placement/windows/windows.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The setup step: open the remembered characters, create the tray icon, start the background work.
-#include "../host.h"
+#include "ground/host/host.h"
 
 #include <string>
 #include <vector>

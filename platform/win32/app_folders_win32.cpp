@@ -1,6 +1,6 @@
 #include "app_folders.h"
 
-#include "path_text.h"
+#include "ground/text/path_text.h"
 
 namespace lumikin::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "autostart_label.h"
+#include "doors/menu/autostart_label.h"
 
 namespace lumikin::platform {
 

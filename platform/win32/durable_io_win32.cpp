@@ -1,4 +1,4 @@
-#include "durable_io.h"
+#include "ground/settings/durable_io.h"
 
 #include <algorithm>
 #include <fcntl.h>

@@ -1,6 +1,6 @@
 #include "frames_win32.h"
 
-#include "ledges/shell_classes.h"
+#include "placement/ledges/shell_classes.h"
 
 #include <windows.h>
 #include <dwmapi.h>

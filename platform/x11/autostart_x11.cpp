@@ -1,7 +1,7 @@
 #include "autostart.h"
 
-#include "path_text.h"
-#include "settings/durable_file.h"
+#include "ground/settings/durable_file.h"
+#include "ground/text/path_text.h"
 #include "xdg_folders.h"
 
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "durable_io.h"
+#include "ground/settings/durable_io.h"
 
 #include <fcntl.h>
 #include <system_error>

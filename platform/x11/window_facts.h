@@ -1,6 +1,6 @@
 #pragma once
 // What top-level windows say about themselves, read over the platform layer's X connection.
-#include "geometry.h"
+#include "ground/geometry.h"
 #include "xcb_connection.h"
 
 #include <xcb/xcb.h>

@@ -1,6 +1,6 @@
 // The gallery's catalogue on any body a server could send: never a crash, and what it accepts
 // keeps to the filters the menu and the downloads rely on.
-#include "gallery/catalogue.h"
+#include "character/gallery/catalogue.h"
 
 #include <cstdlib>
 #include <set>

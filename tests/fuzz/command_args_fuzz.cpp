@@ -1,7 +1,7 @@
 // The page channel on any request a page could send: the first line is the command's name,
 // the rest its argument text. Nothing may crash, and every answer is one of the three kinds.
 #include "fake_shell.h"
-#include "page_interface/commands.h"
+#include "doors/page_interface/commands.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The update manifest on any body a server could send: never a crash, a failure always says
 // why, and every package it accepts is fetched over https.
-#include "updater/manifest.h"
+#include "character/updater/manifest.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,6 +1,6 @@
 // Signature and key files as a manifest or a build could carry them: never a crash, a failure
 // always says why, and nothing but the seed's own signature verifies the seed's package.
-#include "updater/minisign.h"
+#include "character/updater/minisign.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -1,6 +1,6 @@
 // The settings loader on any bytes: it never crashes, and what it accepts survives a save and a
 // load unchanged (so one odd file cannot turn into a different one on the next start).
-#include "settings/settings.h"
+#include "ground/settings/settings.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 // The model-information reader on any file a user could pick or a server could send: never a
 // crash, and a file it accepts always tells the user something.
-#include "models/vrm_meta.h"
+#include "character/models/vrm_meta.h"
 
 #include <cstdlib>
 #include <span>

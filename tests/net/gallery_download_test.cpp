@@ -1,6 +1,6 @@
 #include "curl_network.h"
 #include "fake_shell.h"
-#include "gallery/gallery.h"
+#include "character/gallery/gallery.h"
 #include "loopback_server.h"
 #include "temp_dir.h"
 

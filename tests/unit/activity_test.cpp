@@ -1,4 +1,4 @@
-#include "process_wide.h"
+#include "ground/process_wide.h"
 
 #include <gtest/gtest.h>
 

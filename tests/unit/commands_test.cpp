@@ -1,8 +1,9 @@
 #include "fake_shell.h"
-#include "page_interface/allow_list.h"
-#include "page_interface/commands.h"
-#include "page_interface/readable_files.h"
-#include "settings/settings_access.h"
+#include "doors/page_interface/commands.h"
+#include "doors/page_interface/readable_files.h"
+#include "ground/host/settings_access.h"
+#include "ground/settings/view_payload.h"
+#include "ground/state/allow_list.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "fake_shell.h"
-#include "page_interface/cursor_push.h"
+#include "doors/page_interface/cursor_push.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
-#include "dragging/dragging.h"
+#include "placement/dragging/dragging.h"
 #include "fake_shell.h"
-#include "ledges/placement.h"
-#include "settings/settings_access.h"
+#include "ground/host/settings_access.h"
+#include "placement/windows/placement.h"
+#include "placement/windows/windows.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "gallery/catalogue.h"
+#include "character/gallery/catalogue.h"
 
 #include <gtest/gtest.h>
 

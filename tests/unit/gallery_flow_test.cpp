@@ -1,7 +1,7 @@
 #include "fake_shell.h"
-#include "gallery/gallery.h"
-#include "gallery/model_files.h"
-#include "settings/settings_access.h"
+#include "character/gallery/gallery.h"
+#include "character/gallery/model_files.h"
+#include "ground/host/settings_access.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "fake_shell.h"
-#include "gallery/gallery.h"
+#include "character/gallery/gallery.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "geometry.h"
+#include "ground/geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fake_shell.h"
-#include "keep_on_top/keep_on_top.h"
-#include "ledges/shell_classes.h"
+#include "character/keep_on_top/keep_on_top.h"
+#include "placement/ledges/shell_classes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ledges/ledges.h"
+#include "placement/ledges/ledges.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "updater/manifest.h"
+#include "character/updater/manifest.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fake_shell.h"
-#include "menu/character_menu.h"
-#include "menu/menu_tables.h"
-#include "page_interface/commands.h"
+#include "doors/menu/character_menu.h"
+#include "doors/menu/menu_tables.h"
+#include "doors/page_interface/commands.h"
 
 #include <gtest/gtest.h>
 

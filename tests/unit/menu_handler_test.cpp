@@ -1,11 +1,11 @@
 #include "fake_shell.h"
-#include "ledges/placement.h"
-#include "menu/character_menu.h"
-#include "page_interface/commands.h"
-#include "windows/fenn_runtime.h"
-#include "settings/settings_access.h"
+#include "doors/menu/character_menu.h"
+#include "doors/page_interface/commands.h"
+#include "ground/host/settings_access.h"
+#include "ground/state/fenn_runtime.h"
+#include "placement/windows/placement.h"
 #include "temp_dir.h"
-#include "updater/update_texts.h"
+#include "character/updater/update_texts.h"
 
 #include <gtest/gtest.h>
 

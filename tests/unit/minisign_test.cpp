@@ -1,8 +1,8 @@
 // Signatures made by the real minisign tool, with key pairs the test makes.
 #include "minisign_tool.h"
 #include "temp_dir.h"
-#include "updater/base64.h"
-#include "updater/minisign.h"
+#include "character/updater/base64.h"
+#include "character/updater/minisign.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pixel_ratio.h"
+#include "ground/pixel_ratio.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fake_shell.h"
-#include "windows/fenn_runtime.h"
-#include "windows/renderer_recovery.h"
+#include "ground/state/fenn_runtime.h"
+#include "placement/windows/renderer_recovery.h"
 
 #include <gtest/gtest.h>
 

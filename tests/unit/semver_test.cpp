@@ -1,4 +1,4 @@
-#include "updater/semver.h"
+#include "character/updater/semver.h"
 
 #include <gtest/gtest.h>
 

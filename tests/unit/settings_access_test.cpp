@@ -1,6 +1,6 @@
 #include "fake_shell.h"
 #include "temp_dir.h"
-#include "settings/settings_access.h"
+#include "ground/host/settings_access.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "settings/settings.h"
+#include "ground/settings/settings.h"
 #include "temp_dir.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 #include "fake_shell.h"
+#include "ground/host/settings_access.h"
 #include "main/setup.h"
-#include "settings/settings_access.h"
 #include "temp_dir.h"
-#include "windows/windows.h"
+#include "placement/windows/windows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "tasks/task_pool.h"
+#include "ground/tasks/task_pool.h"
 
 #include <gtest/gtest.h>
 

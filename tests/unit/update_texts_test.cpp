@@ -1,4 +1,4 @@
-#include "updater/update_texts.h"
+#include "character/updater/update_texts.h"
 
 #include <gtest/gtest.h>
 

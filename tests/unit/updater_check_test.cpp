@@ -1,7 +1,7 @@
 #include "fake_shell.h"
 #include "temp_dir.h"
-#include "updater/update_texts.h"
-#include "updater/updater.h"
+#include "character/updater/update_texts.h"
+#include "character/updater/updater.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "fake_shell.h"
 #include "minisign_tool.h"
 #include "temp_dir.h"
-#include "updater/updater.h"
+#include "character/updater/updater.h"
 
 #include <gtest/gtest.h>
 

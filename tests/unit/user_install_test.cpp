@@ -1,7 +1,7 @@
 // The per-user install is the Linux layout, made of symbolic links.
 #ifndef _WIN32
 #include "temp_dir.h"
-#include "updater/user_install.h"
+#include "character/updater/user_install.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "fake_shell.h"
-#include "models/model_info.h"
-#include "models/vrm_meta.h"
+#include "character/models/model_info.h"
+#include "character/models/vrm_meta.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "dragging/dragging.h"
+#include "placement/dragging/dragging.h"
 #include "fake_shell.h"
-#include "ledges/placement.h"
-#include "settings/settings_access.h"
+#include "ground/host/settings_access.h"
+#include "placement/windows/placement.h"
 #include "temp_dir.h"
-#include "wander/random.h"
-#include "wander/wander.h"
-#include "wander/wander_step.h"
+#include "character/wander/random.h"
+#include "character/wander/wander.h"
+#include "character/wander/wander_step.h"
 
 #include <gtest/gtest.h>
 

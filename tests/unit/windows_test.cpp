@@ -1,9 +1,9 @@
 #include "fake_shell.h"
-#include "page_interface/commands.h"
-#include "settings/settings_access.h"
+#include "doors/page_interface/commands.h"
+#include "ground/host/settings_access.h"
 #include "temp_dir.h"
-#include "windows/windows.h"
-#include "windows/fenn_runtime.h"
+#include "ground/state/fenn_runtime.h"
+#include "placement/windows/windows.h"
 
 #include <gtest/gtest.h>
 

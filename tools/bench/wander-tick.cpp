@@ -1,8 +1,8 @@
 // Benchmark, not a test: one wander tick for 10 wandering characters over 50 other windows,
 // against the 40 ms between ticks; desktop reads are the core's fake, so this is the engine's own cost.
 #include "fake_shell.h"
-#include "ledges/ledges.h"
-#include "wander/wander.h"
+#include "character/wander/wander.h"
+#include "placement/ledges/ledges.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,0 +1,107 @@
+#include "gallery.h"
+
+#include "catalogue.h"
+#include "model_files.h"
+#include "character/models/model_choice.h"
+
+#include <charconv>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace lumikin {
+namespace {
+
+// to_chars, unlike printf, ignores the C locale, which Qt sets from the user's settings on
+// Unix: a German locale must not turn 11.8 into 11,8.
+std::string download_size_text(uint64_t bytes) {
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, double(bytes) / 1048576.0, std::chars_format::fixed, 1).ptr;
+    return std::string(text, end);
+}
+
+MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<std::string>& current,
+                    const std::set<std::string>& downloading) {
+    const std::optional<std::string> source = model_source(host, model.id);
+    const bool is_current = current && source && *current == *source;
+    std::string label;
+    if (is_current) label = model.name + " ✓";
+    else if (downloading.count(model.id)) label = model.name + " (받는 중…)";
+    else if (is_downloaded(host, model)) label = model.name;
+    else label = model.name + " (받기 " + download_size_text(model.size) + "MB)";
+    return MenuItem::plain("gal:" + model.id, std::move(label), !is_current);
+}
+
+void fetch_catalogue(Host& host) {
+    const std::string url = gallery_base_url(host.updater_endpoint) + "models.json";
+    const Result<Bytes> body = host.network.fetch_limited(url, CATALOGUE_TIMEOUT, CATALOGUE_LIMIT);
+    Result<std::vector<GalleryModel>> parsed =
+        body ? parse_catalogue(as_chars(body.value())) : Result<std::vector<GalleryModel>>::failure(body.error());
+    if (parsed) {
+        std::lock_guard guard(host.state.catalogue.lock);
+        host.state.catalogue.value = std::move(parsed.value());
+        return;
+    }
+    host.shell.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
+    std::lock_guard guard(host.state.catalogue_fetched_at.lock);
+    host.state.catalogue_fetched_at.value.reset();
+}
+
+} // namespace
+
+void refresh_catalogue(Host& host) {
+    const Instant now = host.process.now();
+    {
+        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
+        auto& started = host.state.catalogue_fetched_at.value;
+        if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return;
+        started = now;
+    }
+    host.tasks.run([&host] { fetch_catalogue(host); });
+}
+
+MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model) {
+    std::vector<GalleryModel> catalogue;
+    {
+        std::lock_guard guard(host.state.catalogue.lock);
+        catalogue = host.state.catalogue.value;
+    }
+    std::set<std::string> downloading;
+    {
+        std::lock_guard guard(host.state.downloading.lock);
+        downloading = host.state.downloading.value;
+    }
+    std::vector<MenuItem> items;
+    if (catalogue.empty())
+        items.push_back(MenuItem::plain("gal-wait", "목록을 받는 중… (잠시 뒤 다시 열어 주세요)", false));
+    for (const GalleryModel& model : catalogue) items.push_back(entry_item(host, model, current_model, downloading));
+    return MenuItem::submenu("캐릭터 모음", std::move(items));
+}
+
+void choose_gallery_model(Host& host, const std::string& label, const std::string& id) {
+    std::optional<GalleryModel> entry;
+    {
+        std::lock_guard guard(host.state.catalogue.lock);
+        for (const GalleryModel& m : host.state.catalogue.value)
+            if (m.id == id) {
+                entry = m;
+                break;
+            }
+    }
+    if (!entry) return; // the catalogue changed since the menu was built
+    const std::optional<std::string> source = model_source(host, id);
+    if (!source) return;
+    if (is_downloaded(host, *entry)) {
+        apply_model(host, label, *source);
+        return;
+    }
+    {
+        std::lock_guard guard(host.state.downloading.lock);
+        if (!host.state.downloading.value.insert(id).second) return; // already on its way
+    }
+    host.shell.emit_event(label, "notice", "'" + entry->name + "' 받는 중…");
+    host.tasks.run(
+        [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
+}
+
+} // namespace lumikin

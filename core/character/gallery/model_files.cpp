@@ -1,0 +1,32 @@
+#include "model_files.h"
+
+#include "catalogue.h"
+#include "ground/text/path_text.h"
+
+namespace lumikin {
+
+std::optional<std::filesystem::path> model_file_path(Host& host, const std::string& id) {
+    if (!is_valid_gallery_id(id)) return std::nullopt;
+    const std::optional<std::filesystem::path> folder = host.shell.models_folder();
+    if (!folder) return std::nullopt;
+    return *folder / (id + ".vrm");
+}
+
+std::optional<std::string> model_source(Host& host, const std::string& id) {
+    if (id == BUILTIN_GALLERY_ID) return std::string(BUILTIN_MODEL);
+    const std::optional<std::filesystem::path> path = model_file_path(host, id);
+    if (!path) return std::nullopt;
+    return text_from_path(*path);
+}
+
+bool is_downloaded(Host& host, const GalleryModel& model) {
+    if (model.id == BUILTIN_GALLERY_ID) return true;
+    const std::optional<std::filesystem::path> path = model_file_path(host, model.id);
+    if (!path) return false;
+    std::error_code ec;
+    const uintmax_t length = std::filesystem::file_size(*path, ec);
+    if (ec || length == 0) return false;
+    return model.size == 0 || model.size == length;
+}
+
+} // namespace lumikin

@@ -1,0 +1,16 @@
+#pragma once
+// Puts the always-on-top characters back in front of other topmost windows twice a second.
+#include "ground/host/host.h"
+
+#include <chrono>
+
+namespace lumikin {
+
+inline constexpr std::chrono::milliseconds KEEP_ON_TOP_PERIOD{500};
+
+// One pass; does nothing while a menu is open or a shell surface has the foreground.
+void keep_on_top_pass(Host& host);
+// Body of the keep-on-top thread, started once during setup; never returns.
+[[noreturn]] void keep_on_top_loop(Host& host);
+
+} // namespace lumikin

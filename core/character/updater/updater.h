@@ -1,0 +1,41 @@
+#pragma once
+// Looks for a newer version on a schedule and on demand, asks the user, and installs only a
+// package whose signature holds against the compiled-in key.
+#include "ground/host/host.h"
+#include "manifest.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace lumikin {
+
+inline constexpr std::chrono::seconds UPDATE_FIRST_DELAY{10};
+inline constexpr std::chrono::seconds UPDATE_PERIOD{21600};
+
+struct FoundUpdate {
+    std::string version, notes;
+    PlatformPackage package; // this platform's
+};
+
+// Started once at the end of setup; checks silently for the life of the program.
+void update_schedule(Host& host);
+// One check in the background; `interactive` shows every outcome, not only a found update.
+void check_for_update(Host& host, bool interactive);
+// Downloads, verifies and installs in the background, then restarts as the new version.
+void install_update(Host& host, FoundUpdate update);
+// An information box titled "Lumikin 업데이트", not waited for.
+void show_update_message(Host& host, const std::string& text);
+
+// The schedule's loop on the calling thread; `wait` sleeps, and ends the loop by answering false.
+void run_update_schedule(Host& host, const std::function<bool(std::chrono::seconds)>& wait);
+// One check on the calling thread.
+void run_update_check(Host& host, bool interactive);
+// One install on the calling thread.
+void run_install(Host& host, const FoundUpdate& update);
+
+// After a restart into a new version: removes the folder of the version it replaced.
+void remove_replaced_version(Host& host, const std::string& folder);
+
+} // namespace lumikin

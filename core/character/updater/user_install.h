@@ -1,0 +1,38 @@
+#pragma once
+// A per-user install on Linux: every version in its own folder
+// <prefix>/lib/lumikin/<version>/ and <prefix>/bin/lumikin a symbolic link to the current
+// program. An update unpacks beside the current folder and switches the link.
+#include "ground/result.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace lumikin {
+
+struct UserInstall {
+    std::filesystem::path versions; // <prefix>/lib/lumikin
+    std::filesystem::path link;     // <prefix>/bin/lumikin
+    std::string current;            // the running version's folder name
+};
+
+// The install the running program (its resolved path) belongs to, or none when it runs from
+// anywhere else: a build folder, or files a package manager owns.
+std::optional<UserInstall> find_user_install(const std::filesystem::path& running_program);
+
+// The program a launcher should start: the link of a per-user install, which survives updates,
+// otherwise the running program itself.
+std::filesystem::path launch_path(const std::filesystem::path& running_program);
+
+// Moves an unpacked package (the folder holding bin/lumikin) in as the folder `version`.
+Status add_version(const UserInstall& install, const std::filesystem::path& unpacked, const std::string& version);
+// Points the link at the folder's program in one rename, so it never dangles.
+Status point_link_at(const UserInstall& install, const std::string& folder);
+// Removes a version folder other than the running one; a name that is not a plain folder name
+// of this install is refused.
+Status remove_version(const UserInstall& install, const std::string& folder);
+
+// The one folder in `tree` that holds bin/lumikin: packages unpack into a folder of their own.
+Result<std::filesystem::path> package_root(const std::filesystem::path& tree);
+
+} // namespace lumikin

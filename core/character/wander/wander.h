@@ -1,0 +1,45 @@
+#pragma once
+// The wander thread: every 40 ms each character left alone long enough walks, pauses, hops
+// between the floor and window tops, and falls when its ledge goes away.
+#include "ground/host/host.h"
+#include "wander_state.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lumikin {
+
+inline constexpr std::chrono::milliseconds WANDER_PERIOD{40};
+inline constexpr std::chrono::milliseconds FRAMES_REFRESH{500};
+inline constexpr double MAX_TICK_SECONDS = 0.25;
+
+// Owns the wander table and the cached frame list; used by one thread only.
+class Wanderer {
+public:
+    using WallClock = std::function<std::chrono::system_clock::time_point()>;
+    // The first tick's dt counts from now (the host's clock); the wall clock seeds new states.
+    Wanderer(Host& host, WallClock wall_clock);
+
+    void tick();
+    const std::map<std::string, WanderState>& states() const { return table_; }
+
+private:
+    void refresh_frames(bool needed, Instant now);
+    void visit(const std::string& label, double dt, Instant now, const std::optional<Rect>& fullscreen);
+
+    Host& host_;
+    WallClock wall_clock_;
+    Instant reference_;
+    std::map<std::string, WanderState> table_;
+    std::vector<FrameRect> frames_;
+    std::optional<Instant> frames_at_; // none: stale, read again when next needed
+};
+
+// Body of the wander thread, started once during setup after the program-start instant.
+[[noreturn]] void wander_loop(Host& host);
+
+} // namespace lumikin

@@ -1,0 +1,91 @@
+#include "ground/state/allow_list.h"
+#include "command_handlers.h"
+#include "readable_files.h"
+
+#include "ground/host/settings_access.h"
+#include "ground/state/fenn_runtime.h"
+#include "ground/text/path_text.h"
+#include "placement/windows/windows.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace lumikin {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string CANNOT_READ = "파일을 읽을 수 없습니다";
+const std::string TOO_BIG = "파일이 너무 큽니다 (512 MiB까지 읽을 수 있습니다)";
+
+// The file's bytes, never more than READ_LIMIT_BYTES of them, or the failure text.
+CommandAnswer read_bounded(const fs::path& path) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec) return CommandAnswer::fail(CANNOT_READ);
+    if (size > READ_LIMIT_BYTES) return CommandAnswer::fail(TOO_BIG);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return CommandAnswer::fail(CANNOT_READ);
+    std::vector<unsigned char> bytes;
+    bytes.reserve(size);
+    char chunk[1 << 16];
+    // The file may grow after its size was read.
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        if (bytes.size() + size_t(in.gcount()) > READ_LIMIT_BYTES) return CommandAnswer::fail(TOO_BIG);
+        bytes.insert(bytes.end(), chunk, chunk + in.gcount());
+    }
+    if (in.bad()) return CommandAnswer::fail(CANNOT_READ);
+    return CommandAnswer::data(std::move(bytes));
+}
+
+} // namespace
+
+CommandAnswer get_model_command(Host& host, const std::string& label, const nlohmann::json&) {
+    const FennConfig cfg = config_for(host.state, label);
+    // The stored path stays, so a model file that comes back is used again.
+    const std::string path = cfg.model_path && is_model_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
+    allow_reading(host.state, {path});
+    set_model_path(host.state, label, path);
+    return CommandAnswer::value(path);
+}
+
+CommandAnswer read_file_command(Host& host, const std::string&, const nlohmann::json& args) {
+    const std::string path = args.at("path").get<std::string>();
+    if (!is_readable(host.state, path)) return CommandAnswer::fail("허용되지 않은 파일입니다");
+    if (path == BUILTIN_MODEL) return CommandAnswer::data({host.builtin_model.begin(), host.builtin_model.end()});
+    // A listed link may have been pointed elsewhere since: what is read must still be a model or a motion.
+    if (!is_model_file(path) && !is_motion_file(path)) return CommandAnswer::fail(CANNOT_READ);
+    return read_bounded(path_from_text(path));
+}
+
+CommandAnswer list_motions_command(Host& host, const std::string&, const nlohmann::json& args) {
+    const std::string path = args.at("path").get<std::string>();
+    nlohmann::json motions = nlohmann::json::object();
+    if (path == BUILTIN_MODEL || !is_readable(host.state, path)) return CommandAnswer::value(motions);
+    const fs::path folder = path_from_text(path).parent_path();
+    if (folder.empty()) return CommandAnswer::value(motions);
+
+    std::error_code ec;
+    fs::directory_iterator entries(folder, ec);
+    if (ec) return CommandAnswer::value(motions);
+    for (auto it = entries; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        // A name without a UTF-8 spelling is left out: the page could not ask for it back.
+        const std::optional<std::string> file_name = utf8_text_of(it->path().filename());
+        const std::optional<std::string> entry_path = utf8_text_of(it->path());
+        if (!file_name || !entry_path || !has_extension(*file_name, "vrma")) continue;
+        // Folders, unreadable entries and links to anything but a motion file.
+        if (!is_motion_file(*entry_path)) continue;
+        motions[file_name->substr(0, file_name->rfind('.'))] = *entry_path;
+    }
+    std::vector<std::string> listed;
+    for (const auto& value : motions) listed.push_back(value.get<std::string>());
+    allow_reading(host.state, listed);
+    return CommandAnswer::value(motions);
+}
+
+CommandAnswer get_brightness_command(Host& host, const std::string&, const nlohmann::json& args) {
+    return CommandAnswer::value(brightness_for(host.state, args.at("path").get<std::string>()));
+}
+
+} // namespace lumikin

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop the program runs on, asked before the toolkit starts: the toolkit ends the
 // process when it cannot reach a display.
-#include "desktop_session/display_choice.h"
+#include "main/display_choice.h"
 #include "environment.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "desktop_session/display_choice.h"
+#include "main/display_choice.h"
 
 #include <gtest/gtest.h>
 

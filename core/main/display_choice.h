@@ -2,7 +2,7 @@
 // Which toolkit platform the program starts on, decided before the toolkit exists: it aborts
 // the process when it cannot reach a display. Wayland sessions run the program through
 // XWayland, where a window can place itself, stay on top and let clicks through.
-#include "result.h"
+#include "ground/result.h"
 
 #include <functional>
 #include <optional>

@@ -6,32 +6,22 @@ import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterBox, characterWindows, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry,
-         startDesktop, startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, characterWindows, geometry, menuWindows, screenshot, settledGeometry, trayIcon, waitFor,
+         workArea, x } from './desktop.mjs';
+import { startStillCharacter } from './still-character.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
 const OUT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../test-output');
 mkdirSync(OUT, { recursive: true });
 const shot = (name) => screenshot(desktop.env, path.join(OUT, name));
 
-let desktop, home, run, id;
+let started, desktop, home, run, id;
 before(async () => {
-  desktop = await startDesktop({ tray: true });
-  home = makeHome();
-  // No idle actions: a random one could pass for the wave or the hop these tests ask for.
-  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false } } });
-  run = startProgram(desktop, home);
-  id = await onlyCharacterWindow(desktop.env);
-  await settledGeometry(desktop.env, id);
-  // The character is drawn once something differs from the desktop in its window.
-  await waitFor(() => characterBox(shot('start.png'), window()), { what: 'the character drawn', timeout: 60000 });
+  started = await startStillCharacter({ firstShot: path.join(OUT, 'start.png') });
+  ({ desktop, home, run, id } = started);
 });
 
-after(async () => {
-  await run?.stop();
-  home?.remove();
-  desktop?.stop();
-});
+after(() => started?.stop());
 
 const window = () => geometry(desktop.env, id);
 

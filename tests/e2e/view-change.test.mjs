@@ -3,26 +3,17 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { characterBox, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry, startDesktop,
-         startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, geometry, menuWindows, screenshot, settledGeometry, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { startStillCharacter } from './still-character.mjs';
 import { chooseWithKeys } from './menu-keys.mjs';
 
-let desktop, home, run, id;
+let started, desktop, home, id;
 before(async () => {
-  desktop = await startDesktop({ tray: true });
-  home = makeHome();
-  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false } } });
-  run = startProgram(desktop, home);
-  id = await onlyCharacterWindow(desktop.env);
-  await settledGeometry(desktop.env, id);
-  await waitFor(() => characterBox(shot(), geometry(desktop.env, id)), { what: 'the character drawn', timeout: 60000 });
+  started = await startStillCharacter();
+  ({ desktop, home, id } = started);
 });
 
-after(async () => {
-  await run?.stop();
-  home?.remove();
-  desktop?.stop();
-});
+after(() => started?.stop());
 
 const shot = () => screenshot(desktop.env, path.join(home.home, 'shot.png'));
 

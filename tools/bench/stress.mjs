@@ -6,13 +6,13 @@
 // own watchdog records in crashes.log count too, once. Variants switch one suspect off each.
 //   node tools/bench/stress.mjs [minutes per variant] [variants at once] [variant names, comma-separated]
 import { spawn, execFileSync } from 'node:child_process';
-import { existsSync, readFileSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { privateDirs } from '../../tests/private-home.mjs';
-import { makeHome, SCREEN, startDesktop, startProgram, x } from '../../tests/e2e/desktop.mjs';
+import { makeHome, PROGRAM, SCREEN, startDesktop, startProgram, x } from '../../tests/e2e/desktop.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const MINUTES = Number(process.argv[2] ?? 20);
@@ -52,7 +52,7 @@ function lumikinStarter(desktop, variant, windows) {
   home.writeConfig({ fenns });
   const env = { ...variant.env, ...variant.lumikin, LUMIKIN_PAGE_CONSOLE: undefined };
   const crashLog = path.join(home.home, 'state', 'com.lumikin.app', 'crashes.log');
-  return { home, crashLog, start: () => startProgram(desktop, home, [], { env }) };
+  return { home, crashLog, start: () => startProgram(desktop, home, [], { env, program: PROGRAM_COPY }) };
 }
 
 function viewerStarter(desktop, variant, windows) {
@@ -159,6 +159,12 @@ async function runVariant(variant) {
 }
 
 buildViewer();
+// The program as built now: the runs take an hour or more, and the build folder may change meanwhile.
+const COPY_DIR = mkdtempSync(path.join(os.tmpdir(), 'lumikin-stress-'));
+const PROGRAM_COPY = path.join(COPY_DIR, 'lumikin');
+copyFileSync(PROGRAM, PROGRAM_COPY);
+const REVISION = execFileSync('git', ['-C', ROOT, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim();
+process.once('exit', () => rmSync(COPY_DIR, { recursive: true, force: true }));
 const loads = [];
 const sampler = setInterval(() => loads.push(os.loadavg()[0]), 30000);
 const results = [];
@@ -171,6 +177,7 @@ await Promise.all(Array.from({ length: Math.min(AT_ONCE, queue.length) }, async 
   }
 }));
 clearInterval(sampler);
+rmSync(COPY_DIR, { recursive: true, force: true });
 
 const perHour = (tally, minutes) => (tally.crashes / (minutes / 60)).toFixed(1);
 const signals = (tally) => Object.entries(tally.signals).map(([s, n]) => `${n} ${s}`).join(', ') || '–';
@@ -178,7 +185,7 @@ const [cpu] = os.cpus();
 const mean = loads.reduce((a, b) => a + b, 0) / Math.max(1, loads.length);
 console.log(`${os.cpus().length} × ${cpu.model}, load average (1 min) mean ${mean.toFixed(1)}, ` +
             `max ${Math.max(0, ...loads).toFixed(1)}; ${AT_ONCE} variants at once, ${WORKERS} busy worker(s) each; ` +
-            `lumikin at ${execFileSync('git', ['-C', ROOT, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}`);
+            `lumikin at ${REVISION}`);
 console.log('| variant | windows | minutes | Lumikin crashes | Lumikin crashes/h | viewer crashes | viewer crashes/h | signals (Lumikin; viewer) | other ends |');
 console.log('|---|---|---|---|---|---|---|---|---|');
 for (const r of VARIANTS.map((v) => results.find((res) => res.variant === v))) {

@@ -138,9 +138,22 @@ function busyWorkers(n) {
   return Array.from({ length: n }, () => spawn(process.execPath, ['-e', 'for (;;) {}'], { stdio: 'ignore' }));
 }
 
+// On a loaded machine a desktop's programs now and then fail to come up; try again.
+async function desktop(tries = 3) {
+  for (let i = 1; ; i++) {
+    try {
+      return await startDesktop();
+    } catch (error) {
+      if (i === tries) throw error;
+      console.error(`desktop not started (${error.message}), again`);
+    }
+  }
+}
+
 async function runVariant(variant) {
   const windows = variant.windows ?? WINDOWS;
-  const [lumikinDesktop, viewerDesktop] = await Promise.all([startDesktop(), startDesktop()]);
+  const lumikinDesktop = await desktop();
+  const viewerDesktop = await desktop();
   const workers = busyWorkers(WORKERS);
   const until = Date.now() + MINUTES * 60000;
   const starters = [lumikinStarter(lumikinDesktop, variant, windows), viewerStarter(viewerDesktop, variant, windows)];
@@ -171,9 +184,14 @@ const results = [];
 const queue = [...VARIANTS];
 await Promise.all(Array.from({ length: Math.min(AT_ONCE, queue.length) }, async () => {
   for (let v = queue.shift(); v; v = queue.shift()) {
-    const result = await runVariant(v);
-    results.push(result);
-    console.error(`${v.name}: Lumikin ${JSON.stringify(result.lumikin)}, viewer ${JSON.stringify(result.viewer)}`);
+    try {
+      const result = await runVariant(v);
+      results.push(result);
+      console.error(`${v.name}: ${result.minutes.toFixed(1)} min, Lumikin ${JSON.stringify(result.lumikin)}, ` +
+                    `viewer ${JSON.stringify(result.viewer)}`);
+    } catch (error) {
+      console.error(`${v.name}: not run (${error.message})`);
+    }
   }
 }));
 clearInterval(sampler);
@@ -188,7 +206,7 @@ console.log(`${os.cpus().length} × ${cpu.model}, load average (1 min) mean ${me
             `lumikin at ${REVISION}`);
 console.log('| variant | windows | minutes | Lumikin crashes | Lumikin crashes/h | viewer crashes | viewer crashes/h | signals (Lumikin; viewer) | other ends |');
 console.log('|---|---|---|---|---|---|---|---|---|');
-for (const r of VARIANTS.map((v) => results.find((res) => res.variant === v))) {
+for (const r of VARIANTS.map((v) => results.find((res) => res.variant === v)).filter(Boolean)) {
   console.log(`| ${r.variant.name} | ${r.windows} | ${r.minutes.toFixed(0)} | ${r.lumikin.crashes} | ${perHour(r.lumikin, r.minutes)} | ` +
               `${r.viewer.crashes} | ${perHour(r.viewer, r.minutes)} | ${signals(r.lumikin)}; ${signals(r.viewer)} | ${r.lumikin.otherEnds}; ${r.viewer.otherEnds} |`);
 }

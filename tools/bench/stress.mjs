@@ -30,7 +30,7 @@ const VARIANTS = [
   { name: 'no window moves', lumikin: { LUMIKIN_STRESS_NO_MOVES: '1' }, walk: false },
   { name: 'no window churn', churn: false },
   { name: 'plain pixel read', lumikin: { LUMIKIN_STRESS_PLAIN_READ: '1' } },
-  { name: 'no opacity, no reveal', lumikin: { LUMIKIN_STRESS_NO_OPACITY: '1' } },
+  { name: 'no opacity or reveal', lumikin: { LUMIKIN_STRESS_NO_OPACITY: '1' } },
   { name: 'no raising', lumikin: { LUMIKIN_STRESS_NO_RAISE: '1' } },
   { name: 'one window (one WebGL context)', windows: 1 },
   { name: 'LP_NUM_THREADS=0', env: { LP_NUM_THREADS: '0' } },

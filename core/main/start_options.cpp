@@ -14,13 +14,17 @@ struct ToolkitSwitch {
     bool takes_value;
 };
 constexpr std::array TOOLKIT_SWITCHES{
-    ToolkitSwitch{"platform", true},  ToolkitSwitch{"platformpluginpath", true}, ToolkitSwitch{"platformtheme", true},
-    ToolkitSwitch{"plugin", true},    ToolkitSwitch{"qwindowgeometry", true},    ToolkitSwitch{"qwindowtitle", true},
-    ToolkitSwitch{"qwindowicon", true}, ToolkitSwitch{"geometry", true},         ToolkitSwitch{"title", true},
-    ToolkitSwitch{"icon", true},      ToolkitSwitch{"display", true},            ToolkitSwitch{"name", true},
-    ToolkitSwitch{"style", true},     ToolkitSwitch{"stylesheet", true},         ToolkitSwitch{"session", true},
-    ToolkitSwitch{"visual", true},    ToolkitSwitch{"reverse", false},           ToolkitSwitch{"nograb", false},
-    ToolkitSwitch{"dograb", false},   ToolkitSwitch{"sync", false},              ToolkitSwitch{"widgetcount", false},
+    ToolkitSwitch{"platform", true},        ToolkitSwitch{"platformpluginpath", true},
+    ToolkitSwitch{"platformtheme", true},   ToolkitSwitch{"plugin", true},
+    ToolkitSwitch{"qwindowgeometry", true}, ToolkitSwitch{"qwindowtitle", true},
+    ToolkitSwitch{"qwindowicon", true},     ToolkitSwitch{"geometry", true},
+    ToolkitSwitch{"title", true},           ToolkitSwitch{"icon", true},
+    ToolkitSwitch{"display", true},         ToolkitSwitch{"name", true},
+    ToolkitSwitch{"style", true},           ToolkitSwitch{"stylesheet", true},
+    ToolkitSwitch{"session", true},         ToolkitSwitch{"visual", true},
+    ToolkitSwitch{"reverse", false},        ToolkitSwitch{"nograb", false},
+    ToolkitSwitch{"dograb", false},         ToolkitSwitch{"sync", false},
+    ToolkitSwitch{"widgetcount", false},
 };
 // The web engine takes every argument after this one as its own.
 constexpr std::string_view WEB_ENGINE_ARGUMENTS = "--webEngineArgs";

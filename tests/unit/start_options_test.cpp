@@ -26,8 +26,7 @@ TEST_P(Options, Read) {
 INSTANTIATE_TEST_SUITE_P(
     StartOptions, Options,
     ::testing::Values(
-        OptionsCase{.arguments = {}},
-        OptionsCase{.arguments = {"--version"}, .print_version = true},
+        OptionsCase{.arguments = {}}, OptionsCase{.arguments = {"--version"}, .print_version = true},
         OptionsCase{.arguments = {"--help"}, .print_help = true},
         OptionsCase{.arguments = {"--replaced-version", "1.2.3"}, .replaced = "1.2.3"},
         // The toolkit's switches pass, with their value in either form, one dash or two.
@@ -41,7 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{.arguments = {"-h"}, .print_help = true},
         OptionsCase{.arguments = {"notes.txt"}, .error = "알 수 없는 옵션입니다: notes.txt"},
         // The first fault is the one reported, even after a switch that would end the start.
-        OptionsCase{.arguments = {"--help", "--bogus", "--worse"}, .print_help = true, .error = "알 수 없는 옵션입니다: --bogus"}));
+        OptionsCase{.arguments = {"--help", "--bogus", "--worse"},
+                    .print_help = true,
+                    .error = "알 수 없는 옵션입니다: --bogus"}));
 
 } // namespace
 } // namespace lumikin

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QCommandLineParser args;
-    for (const char* name : {"root", "model", "windows", "fps", "antialias", "walk"}) args.addOption({name, name, name});
+    for (const char* name : {"root", "model", "windows", "fps", "antialias", "walk"})
+        args.addOption({name, name, name});
     args.process(app);
     const int windows = args.value("windows").toInt();
     QList<QWebEngineView*> views;

@@ -31,7 +31,12 @@ cmake --build "$build" --target lumikin_autostart_entry >/dev/null
 XDG_CONFIG_HOME="$work/config" "$build/tests/lumikin_autostart_entry" /usr/bin/lumikin
 check "autostart entry" desktop-file-validate "$work/config/autostart/lumikin.desktop"
 check "metainfo" appstreamcli validate --no-net "$work/root/usr/share/metainfo/com.lumikin.app.metainfo.xml"
-check "hardening" hardening-check "$work/root/usr/bin/lumikin"
+# Debian 12's C start files carry no control-flow note, so the linker drops it from every program
+# there (Debian's own included) and hardening-check cannot see it; the branch targets the
+# compiler's -fcf-protection marks are looked for instead.
+check "hardening" hardening-check --nocfprotection "$work/root/usr/bin/lumikin"
+cf_protected() { [ "$(objdump -d --no-show-raw-insn "$1" | grep -c endbr64)" -gt 0 ]; }
+check "control-flow protection" cf_protected "$work/root/usr/bin/lumikin"
 
 # A per-user install from the .tar.gz and its removal: the program's files go, settings and
 # models stay unless asked, an autostart entry of the .deb's program is left alone.

@@ -69,10 +69,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries the program links come from dpkg-shlibdeps; these are what it loads at run time:
-# the web engine's helper process, the X11 platform plugin, a Korean font and Qt's own translations.
+# The libraries the program links (and the web engine's helper process) come from dpkg-shlibdeps;
+# these are what it loads at run time: the X11 platform plugin, a Korean font, Qt's translations.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6webenginecore6-bin, qt6-qpa-plugins, fonts-noto-cjk | fonts-nanum, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-noto-cjk | fonts-nanum, qt6-translations-l10n")
 set(CPACK_PROJECT_CONFIG_FILE ${LUMIKIN_RELEASE_FILES}/cpack_per_generator.cmake)
 include(CPack)

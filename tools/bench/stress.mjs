@@ -4,7 +4,7 @@
 // workers) and the same window churn (other windows opening, moving and closing every few
 // seconds). A program that crashes is started again and the crash counted; crashes the program's
 // own watchdog records in crashes.log count too, once. Variants switch one suspect off each.
-//   node tools/bench/stress.mjs [minutes per variant] [variants at once] [variant names, comma-separated]
+//   node tools/bench/stress.mjs [minutes per variant] [variants at once] [variant names, comma-separated] [windows]
 import { spawn, execFileSync } from 'node:child_process';
 import { copyFileSync, existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import os from 'node:os';
@@ -18,7 +18,7 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const MINUTES = Number(process.argv[2] ?? 20);
 const AT_ONCE = Number(process.argv[3] ?? 3);
 const ONLY = process.argv[4]?.split(',');
-const WINDOWS = 3; // characters (and viewer windows) per desktop
+const WINDOWS = Number(process.argv[5] ?? 3); // characters (and viewer windows) per desktop
 const WORKERS = 1; // busy-loop processes per variant, shared by its two desktops
 const CHURN_MS = 3000;
 const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
@@ -42,7 +42,7 @@ function buildViewer() {
   execFileSync('cmake', ['--build', VIEWER_BUILD], { stdio: 'inherit' });
 }
 
-const where = (i) => [20 + (i % 4) * 300, 300];
+const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
 
 // Wandering characters, idle long enough to walk after a minute, walking on other windows too.
 function lumikinStarter(desktop, variant, windows) {

@@ -10,7 +10,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -75,12 +74,9 @@ CharacterWindow::~CharacterWindow() {
 void CharacterWindow::load_page() { view_->page()->load(app_url(QStringLiteral("/index.html"))); }
 
 void CharacterWindow::page_lost() {
-    const auto wait = renderer_lost(host_, label_, losses_);
-    if (!wait) {
-        hide();
-        return;
-    }
-    QTimer::singleShot(*wait, this, &CharacterWindow::load_page);
+    // One renderer draws every page, so one record of its losses serves every window.
+    static RendererLosses losses;
+    renderer_lost(host_, label_, losses, [this] { load_page(); });
 }
 
 void CharacterWindow::reveal() {

@@ -56,7 +56,6 @@ private:
     const std::string label_;
     PageProfile& profile_;
     QWebEngineView* view_;
-    RendererLosses losses_;
     bool revealed_ = false;
     bool click_through_ = false; // as last asked; in effect once revealed
 };

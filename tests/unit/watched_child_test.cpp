@@ -1,0 +1,178 @@
+#include "app_folders.h"
+#include "fake_environment.h"
+#include "temp_dir.h"
+#include "watched_child.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#ifdef _WIN32
+#include "win32/command_line_win32.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#else
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace lumikin {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::environment;
+
+struct EndCase {
+    const char* name;
+    platform::Command command;
+    bool by_signal;
+    const char* signal;
+    int exit_status; // what the watchdog then ends with
+    bool crash;
+};
+
+void expect_ends(const EndCase& c) {
+    const auto end = platform::run_watched(c.command);
+    ASSERT_TRUE(end) << c.name << ": " << end.error();
+    EXPECT_EQ(end.value().by_signal, c.by_signal) << c.name;
+    EXPECT_EQ(end.value().signal, c.signal) << c.name;
+    EXPECT_EQ(platform::exit_status_after(end.value()), c.exit_status) << c.name;
+    EXPECT_EQ(is_crash(end.value()), c.crash) << c.name;
+}
+
+TEST(WatchedChild, TheMarkIsTakenOnce) {
+    const auto mark = [](const char* value) {
+#ifdef _WIN32
+        _putenv_s("LUMIKIN_WATCHED", value);
+#else
+        setenv("LUMIKIN_WATCHED", value, 1);
+#endif
+    };
+    mark("1");
+    EXPECT_TRUE(platform::take_watched_mark());
+    EXPECT_FALSE(platform::take_watched_mark());
+    mark("yes");
+    EXPECT_FALSE(platform::take_watched_mark());
+}
+
+TEST(WatchedChild, AProgramThatCannotBeStartedIsAFailureNamingIt) {
+    const auto end = platform::run_watched({"/no/such/program", {"program"}});
+    ASSERT_FALSE(end);
+    EXPECT_NE(end.error().find("program"), std::string::npos) << end.error();
+}
+
+#ifndef _WIN32
+platform::Command shell(const std::string& script) { return {"/bin/sh", {"sh", "-c", "ulimit -c 0; " + script}}; }
+
+TEST(WatchedChild, ReportsHowTheProcessEnded) {
+    const EndCase cases[] = {
+        {"quit", shell("exit 0"), false, "", 0, false},
+        {"the renderer given up", shell("exit 70"), false, "", 70, true},
+        {"a bad memory access", shell("kill -SEGV $$"), true, "SIGSEGV", 128 + SIGSEGV, true},
+        {"an abort", shell("kill -ABRT $$"), true, "SIGABRT", 128 + SIGABRT, true},
+        {"ended by the session", shell("kill -TERM $$"), true, "SIGTERM", 128 + SIGTERM, false},
+        {"killed", shell("kill -KILL $$"), true, "SIGKILL", 128 + SIGKILL, false},
+    };
+    for (const auto& c : cases) expect_ends(c);
+}
+
+TEST(WatchedChild, IsMarkedAndLeavesThisProcessUnmarked) {
+    const auto end = platform::run_watched(shell("test \"$LUMIKIN_WATCHED\" = 1"));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end.value().code, 0);
+    EXPECT_EQ(std::getenv("LUMIKIN_WATCHED"), nullptr);
+}
+
+TEST(WatchedChild, EndsWhenTheWatchdogIsKilled) {
+    testing::TempDir dir;
+    const fs::path pid_file = dir.path() / "pid";
+    // Orphans come to this process, which can then see how the watched one ended.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t watchdog = fork();
+    ASSERT_GE(watchdog, 0);
+    if (watchdog == 0) {
+        (void)platform::run_watched(shell("echo $$ > " + pid_file.string() + ".part && mv " + pid_file.string() +
+                                          ".part " + pid_file.string() + " && exec sleep 60"));
+        _exit(0);
+    }
+    pid_t watched = 0;
+    while (!(std::ifstream(pid_file) >> watched)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    kill(watchdog, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(watchdog, &status, 0), watchdog);
+    ASSERT_EQ(waitpid(watched, &status, 0), watched);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST(StateFolder, FollowsXdgStateHome) {
+    struct Case {
+        const char* name;
+        std::map<std::string, std::string> env;
+        fs::path folder;
+    };
+    const Case cases[] = {
+        {"home only", {{"HOME", "/home/u"}}, "/home/u/.local/state/com.lumikin.app"},
+        {"XDG_STATE_HOME", {{"HOME", "/home/u"}, {"XDG_STATE_HOME", "/st"}}, "/st/com.lumikin.app"},
+        {"a relative one is ignored", {{"HOME", "/home/u"}, {"XDG_STATE_HOME", "st"}},
+         "/home/u/.local/state/com.lumikin.app"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::state_folder(environment(c.env)), c.folder) << c.name;
+}
+#else
+platform::Command cmd(std::vector<std::string> words) {
+    words.insert(words.begin(), {"cmd", "/c"});
+    return {"C:\\windows\\system32\\cmd.exe", words};
+}
+
+TEST(WatchedChild, ReportsHowTheProcessEnded) {
+    const EndCase cases[] = {
+        {"quit", cmd({"exit", "0"}), false, "", 0, false},
+        {"the renderer given up", cmd({"exit", "70"}), false, "", 70, true},
+        {"an access violation", cmd({"exit", "-1073741819"}), true, "SIGSEGV", int(0xC0000005), true},
+        {"a fail-fast abort", cmd({"exit", "-1073740791"}), true, "SIGABRT", int(0xC0000409), true},
+        {"ended from outside", cmd({"exit", "1"}), false, "", 1, false},
+    };
+    for (const auto& c : cases) expect_ends(c);
+}
+
+TEST(WatchedChild, IsMarkedAndLeavesThisProcessUnmarked) {
+    const auto end = platform::run_watched(cmd({"if", "%LUMIKIN_WATCHED%==1", "(exit", "0)", "else", "(exit", "1)"}));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end.value().code, 0);
+    EXPECT_EQ(std::getenv("LUMIKIN_WATCHED"), nullptr);
+}
+
+TEST(CommandLine, ReadsBackAsTheSameArguments) {
+    const std::vector<std::string> cases[] = {
+        {"lumikin.exe"},
+        {"C:\\Program Files\\Lumikin\\lumikin.exe", "--replaced-version", "C:\\Users\\사용자 이름\\versions\\0.1.0"},
+        {"a", "", "quote\"inside", "trailing\\", "trailing space\\", "\\\\server\\share\\", "tab\there"},
+    };
+    for (const auto& arguments : cases) {
+        int count = 0;
+        wchar_t** read = CommandLineToArgvW(platform::command_line(arguments).c_str(), &count);
+        ASSERT_NE(read, nullptr);
+        std::vector<std::string> back;
+        for (int i = 0; i < count; ++i) back.push_back(platform::utf8_from_wide(read[i]));
+        LocalFree(read);
+        EXPECT_EQ(back, arguments);
+    }
+}
+
+TEST(StateFolder, IsInTheLocalApplicationData) {
+    EXPECT_EQ(platform::state_folder(environment({{"LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local"},
+                                                  {"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}})),
+              fs::path("C:\\Users\\u\\AppData\\Local") / "com.lumikin.app");
+    EXPECT_EQ(platform::state_folder(environment({{"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}})),
+              fs::path("C:\\Users\\u\\AppData\\Roaming") / "com.lumikin.app");
+}
+#endif
+
+} // namespace
+} // namespace lumikin

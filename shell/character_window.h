@@ -51,6 +51,7 @@ private:
     void set_window_flag(Qt::WindowType flag, bool on);
     void load_page();
     void page_lost();
+    void reload_lost_page();
 
     Host& host_;
     const std::string label_;

@@ -10,7 +10,7 @@ namespace lumikin {
 namespace {
 
 // What a process does to itself when it goes wrong; TERM, INT, HUP and KILL come from someone else.
-constexpr std::array<std::string_view, 6> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS", "SIGILL",
+constexpr std::array<std::string_view, 6> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS",  "SIGILL",
                                                            "SIGFPE",  "SIGABRT", "SIGTRAP"};
 
 } // namespace

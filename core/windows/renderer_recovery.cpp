@@ -21,15 +21,12 @@ void renderer_lost(Host& host, const std::string& label, RendererLosses& losses,
     drop_drag_on_focus_loss(host, label);
     const auto answer = losses.lost(label, host.process.now());
     switch (answer.then) {
-    case RendererLosses::Answer::Then::reload:
-        host.shell.call_later(label, answer.wait, std::move(reload));
-        break;
+    case RendererLosses::Answer::Then::reload: host.shell.call_later(label, answer.wait, std::move(reload)); break;
     case RendererLosses::Answer::Then::end_program:
         host.shell.diagnostic("캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다");
         host.shell.exit_app(EXIT_STATUS_RENDERER_GAVE_UP);
         break;
-    case RendererLosses::Answer::Then::already_ending:
-        break;
+    case RendererLosses::Answer::Then::already_ending: break;
     }
 }
 

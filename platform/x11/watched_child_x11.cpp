@@ -68,8 +68,7 @@ Result<ChildEnd> run_watched(const Command& command) {
     close(report[1]);
     int exec_error = 0;
     ssize_t got;
-    while ((got = read(report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
-    }
+    while ((got = read(report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {}
     close(report[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

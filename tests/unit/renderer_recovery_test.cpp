@@ -27,13 +27,19 @@ TEST(RendererLosses, WaitsLongerEachTimeAndEndsAtAWindowsThirdLossWithinAMinute)
         {"first loss", {{"fenn-1", 0s}}, Then::reload, 500ms},
         {"second within the minute", {{"fenn-1", 0s}, {"fenn-1", 10s}}, Then::reload, 1000ms},
         {"third within the minute", {{"fenn-1", 0s}, {"fenn-1", 10s}, {"fenn-1", 59s}}, Then::end_program, 0ms},
-        {"the first has aged out by the third", {{"fenn-1", 0s}, {"fenn-1", 10s}, {"fenn-1", 60s}}, Then::reload, 1000ms},
-        {"one a minute forever", {{"fenn-1", 0s}, {"fenn-1", 60s}, {"fenn-1", 120s}, {"fenn-1", 180s}}, Then::reload,
+        {"the first has aged out by the third",
+         {{"fenn-1", 0s}, {"fenn-1", 10s}, {"fenn-1", 60s}},
+         Then::reload,
+         1000ms},
+        {"one a minute forever",
+         {{"fenn-1", 0s}, {"fenn-1", 60s}, {"fenn-1", 120s}, {"fenn-1", 180s}},
+         Then::reload,
          500ms},
         {"windows are counted apart", {{"fenn-1", 0s}, {"fenn-1", 1s}, {"fenn-2", 2s}}, Then::reload, 500ms},
         {"the others once the end is on its way",
          {{"fenn-1", 0s}, {"fenn-2", 0s}, {"fenn-1", 1s}, {"fenn-2", 1s}, {"fenn-1", 2s}, {"fenn-2", 2s}},
-         Then::already_ending, 0ms},
+         Then::already_ending,
+         0ms},
     };
     for (const auto& c : cases) {
         RendererLosses losses;

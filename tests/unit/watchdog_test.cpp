@@ -34,20 +34,15 @@ TEST(ChildEnd, OnlyFaultsAndTheRendererGivingUpAreCrashes) {
         const char* described;
     };
     const Case cases[] = {
-        {exited(0), false, "exit status 0"},   // quit, a hand-over, the fatal start-up message
-        {exited(1), false, "exit status 1"},   // the toolkit's own way out
-        {exited(70), true, "exit status 70"},  // the renderer lost three times
-        {signalled("SIGSEGV"), true, "SIGSEGV"},
-        {signalled("SIGBUS", 7), true, "SIGBUS"},
-        {signalled("SIGILL", 4), true, "SIGILL"},
-        {signalled("SIGFPE", 8), true, "SIGFPE"},
-        {signalled("SIGABRT", 6), true, "SIGABRT"},
-        {signalled("SIGTRAP", 5), true, "SIGTRAP"},
+        {exited(0), false, "exit status 0"},  // quit, a hand-over, the fatal start-up message
+        {exited(1), false, "exit status 1"},  // the toolkit's own way out
+        {exited(70), true, "exit status 70"}, // the renderer lost three times
+        {signalled("SIGSEGV"), true, "SIGSEGV"},      {signalled("SIGBUS", 7), true, "SIGBUS"},
+        {signalled("SIGILL", 4), true, "SIGILL"},     {signalled("SIGFPE", 8), true, "SIGFPE"},
+        {signalled("SIGABRT", 6), true, "SIGABRT"},   {signalled("SIGTRAP", 5), true, "SIGTRAP"},
         {signalled("SIGTERM", 15), false, "SIGTERM"}, // sent by the session, a script or the user
-        {signalled("SIGINT", 2), false, "SIGINT"},
-        {signalled("SIGHUP", 1), false, "SIGHUP"},
-        {signalled("SIGKILL", 9), false, "SIGKILL"},
-        {signalled("", 42), false, "signal 42"},
+        {signalled("SIGINT", 2), false, "SIGINT"},    {signalled("SIGHUP", 1), false, "SIGHUP"},
+        {signalled("SIGKILL", 9), false, "SIGKILL"},  {signalled("", 42), false, "signal 42"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_crash(c.end), c.crash) << c.described;
@@ -119,8 +114,8 @@ TEST(CrashNotice, IsShownOnceWithoutWaitingAndNamesTheRecord) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(shell.messages[0].title, "Lumikin");
-    EXPECT_EQ(shell.messages[0].text,
-              "Lumikin이 예기치 않게 종료되었습니다.\n기록: " + (dir.path() / "com.lumikin.app" / "crashes.log").string());
+    EXPECT_EQ(shell.messages[0].text, "Lumikin이 예기치 않게 종료되었습니다.\n기록: " +
+                                          (dir.path() / "com.lumikin.app" / "crashes.log").string());
 }
 
 // The drawing process as a script of ends, each at a given time on the watchdog's clock.
@@ -192,10 +187,12 @@ TEST_F(Watching, GivesUpAtTheThirdCrashWithinTenMinutesAndLeavesTheNotice) {
     const Case cases[] = {
         {"three within ten minutes",
          {{0s, signalled("SIGSEGV")}, {60s, signalled("SIGABRT")}, {599s, exited(70)}, {700s, exited(0)}},
-         3, true},
+         3,
+         true},
         {"the first has aged out by the third",
          {{0s, signalled("SIGSEGV")}, {300s, signalled("SIGSEGV")}, {600s, signalled("SIGSEGV")}, {700s, exited(0)}},
-         4, false},
+         4,
+         false},
     };
     for (const auto& c : cases) {
         starts = 0;

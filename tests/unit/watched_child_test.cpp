@@ -119,7 +119,8 @@ TEST(StateFolder, FollowsXdgStateHome) {
     const Case cases[] = {
         {"home only", {{"HOME", "/home/u"}}, "/home/u/.local/state/com.lumikin.app"},
         {"XDG_STATE_HOME", {{"HOME", "/home/u"}, {"XDG_STATE_HOME", "/st"}}, "/st/com.lumikin.app"},
-        {"a relative one is ignored", {{"HOME", "/home/u"}, {"XDG_STATE_HOME", "st"}},
+        {"a relative one is ignored",
+         {{"HOME", "/home/u"}, {"XDG_STATE_HOME", "st"}},
          "/home/u/.local/state/com.lumikin.app"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::state_folder(environment(c.env)), c.folder) << c.name;
@@ -166,8 +167,8 @@ TEST(CommandLine, ReadsBackAsTheSameArguments) {
 }
 
 TEST(StateFolder, IsInTheLocalApplicationData) {
-    EXPECT_EQ(platform::state_folder(environment({{"LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local"},
-                                                  {"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}})),
+    EXPECT_EQ(platform::state_folder(environment(
+                  {{"LOCALAPPDATA", "C:\\Users\\u\\AppData\\Local"}, {"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}})),
               fs::path("C:\\Users\\u\\AppData\\Local") / "com.lumikin.app");
     EXPECT_EQ(platform::state_folder(environment({{"APPDATA", "C:\\Users\\u\\AppData\\Roaming"}})),
               fs::path("C:\\Users\\u\\AppData\\Roaming") / "com.lumikin.app");

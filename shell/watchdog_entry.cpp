@@ -26,7 +26,7 @@ std::optional<int> watch_drawing_process(int argc, char** argv) {
         .run_child = [&] { return platform::run_watched(command); },
         .now = [] { return Clock::now(); },
         .wall_clock = [] { return std::chrono::system_clock::now(); },
-        .desktop_gone = [&] { return platform::display_unavailable(env).has_value(); },
+        .desktop_gone = [&] { return !platform::display_platform(env); },
         .diagnostic = diagnostic,
         .files = {platform::state_folder(env)},
         .version = app_version(),

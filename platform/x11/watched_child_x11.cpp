@@ -13,6 +13,44 @@ namespace lumikin::platform {
 namespace {
 
 constexpr const char* WATCHED_MARK = "LUMIKIN_WATCHED";
+// Signals sent to end the program: passed on to the drawing process, and this process ends the
+// same way once it has gone, so that whoever waits for the program's pid finds it all gone.
+constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+volatile sig_atomic_t watched_pid = 0;
+volatile sig_atomic_t ending_signal = 0;
+
+void pass_on(int signal) {
+    ending_signal = signal;
+    if (watched_pid > 0) kill(pid_t(watched_pid), signal);
+}
+
+sigset_t ending_set() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : ENDING_SIGNALS) sigaddset(&set, signal);
+    return set;
+}
+
+void catch_ending_signals() {
+    struct sigaction action {};
+    action.sa_handler = pass_on;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : ENDING_SIGNALS) sigaction(signal, &action, nullptr);
+}
+
+// Ends this process as the signal would have, had it not been passed on.
+[[noreturn]] void end_by(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    const sigset_t set = ending_set();
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
 
 std::string system_error(int number) { return std::strerror(number); }
 
@@ -44,8 +82,16 @@ Result<ChildEnd> run_watched(const Command& command) {
     // The child reports a failed exec through this pipe; a successful one closes it.
     int report[2];
     if (pipe2(report, O_CLOEXEC) != 0) return Result<ChildEnd>::failure(system_error(errno));
+    catch_ending_signals();
+    // Held back over the fork, so that one arriving meanwhile finds the drawing process to pass to.
+    const sigset_t ending = ending_set();
+    sigset_t before;
+    sigprocmask(SIG_BLOCK, &ending, &before);
+    if (ending_signal) end_by(ending_signal); // came while the last one was being answered
     const pid_t parent = getpid();
     const pid_t pid = fork();
+    if (pid > 0) watched_pid = pid;
+    if (pid != 0) sigprocmask(SIG_SETMASK, &before, nullptr);
     if (pid < 0) {
         const int why = errno;
         unsetenv(WATCHED_MARK);
@@ -59,6 +105,11 @@ Result<ChildEnd> run_watched(const Command& command) {
         // already gone by now would never send the signal.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        for (int signal : ENDING_SIGNALS) sigaction(signal, &plain, nullptr);
+        sigprocmask(SIG_SETMASK, &before, nullptr);
         execv(program.c_str(), argv.data());
         const int why = errno;
         (void)!write(report[1], &why, sizeof why);
@@ -74,6 +125,8 @@ Result<ChildEnd> run_watched(const Command& command) {
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return Result<ChildEnd>::failure(system_error(errno));
     }
+    watched_pid = 0;
+    if (ending_signal) end_by(ending_signal);
     if (got == sizeof exec_error) return Result<ChildEnd>::failure(program + ": " + system_error(exec_error));
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);

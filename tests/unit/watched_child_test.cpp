@@ -89,25 +89,49 @@ TEST(WatchedChild, IsMarkedAndLeavesThisProcessUnmarked) {
     EXPECT_EQ(std::getenv("LUMIKIN_WATCHED"), nullptr);
 }
 
+// A watchdog in a process of its own over a script that runs `ready`, writes its pid to the file
+// "pid" and runs `then`.
+struct ForkedWatchdog {
+    ForkedWatchdog(const testing::TempDir& dir, const std::string& ready, const std::string& then) {
+        // Orphans come to this process, which can then see how the watched one ended.
+        EXPECT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+        const std::string pid_file = (dir.path() / "pid").string();
+        watchdog = fork();
+        if (watchdog == 0) {
+            (void)platform::run_watched(shell(ready + "echo $$ > " + pid_file + ".part && mv " + pid_file + ".part " +
+                                              pid_file + " && " + then));
+            _exit(0);
+        }
+        while (!(std::ifstream(pid_file) >> watched)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    pid_t watchdog = 0, watched = 0;
+};
+
 TEST(WatchedChild, EndsWhenTheWatchdogIsKilled) {
     testing::TempDir dir;
-    const fs::path pid_file = dir.path() / "pid";
-    // Orphans come to this process, which can then see how the watched one ended.
-    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-    const pid_t watchdog = fork();
-    ASSERT_GE(watchdog, 0);
-    if (watchdog == 0) {
-        (void)platform::run_watched(shell("echo $$ > " + pid_file.string() + ".part && mv " + pid_file.string() +
-                                          ".part " + pid_file.string() + " && exec sleep 60"));
-        _exit(0);
-    }
-    pid_t watched = 0;
-    while (!(std::ifstream(pid_file) >> watched)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    kill(watchdog, SIGKILL);
+    ForkedWatchdog forked(dir, "", "exec sleep 60");
+    kill(forked.watchdog, SIGKILL);
     int status = 0;
-    ASSERT_EQ(waitpid(watchdog, &status, 0), watchdog);
-    ASSERT_EQ(waitpid(watched, &status, 0), watched);
+    ASSERT_EQ(waitpid(forked.watchdog, &status, 0), forked.watchdog);
+    ASSERT_EQ(waitpid(forked.watched, &status, 0), forked.watched);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
+TEST(WatchedChild, ASignalToEndTheWatchdogIsPassedOnAndItEndsOnlyAfterTheWatchedOne) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        testing::TempDir dir;
+        const std::string got = (dir.path() / "got").string();
+        ForkedWatchdog forked(dir, "trap 'kill $!; echo yes > " + got + "; exit 3' TERM INT HUP; ",
+                              "{ sleep 60 & wait $!; }");
+        kill(forked.watchdog, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(forked.watchdog, &status, 0), forked.watchdog);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal << ": " << status;
+        // Gone and reaped by the watchdog before it ended, after being told.
+        EXPECT_NE(kill(forked.watched, 0), 0) << signal;
+        std::string said;
+        EXPECT_TRUE(std::ifstream(got) >> said) << signal;
+    }
 }
 
 TEST(StateFolder, FollowsXdgStateHome) {

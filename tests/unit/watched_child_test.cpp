@@ -11,6 +11,7 @@
 
 #ifdef _WIN32
 #include "win32/command_line_win32.h"
+#include "win32/utf8_win32.h"
 
 #include <windows.h>
 

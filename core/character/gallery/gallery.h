@@ -1,4 +1,5 @@
 #pragma once
+// Character layer: stands on placement and the ground.
 // The online gallery of ready-made characters: its catalogue, its submenu and its downloads.
 #include "ground/host/host.h"
 #include "ground/menu_model.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Character layer: stands on placement and the ground.
 // Puts the always-on-top characters back in front of other topmost windows twice a second.
 #include "ground/host/host.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Character layer: stands on placement and the ground.
 // The "모델 정보…" box: who made the model a character shows and how it may be used.
 #include "ground/host/host.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Character layer: stands on placement and the ground.
 // Looks for a newer version on a schedule and on demand, asks the user, and installs only a
 // package whose signature holds against the compiled-in key.
 #include "ground/host/host.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Character layer: stands on placement and the ground.
 // The wander thread: every 40 ms each character left alone long enough walks, pauses, hops
 // between the floor and window tops, and falls when its ledge goes away.
 #include "ground/host/host.h"

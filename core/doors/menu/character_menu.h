@@ -1,4 +1,5 @@
 #pragma once
+// Doors layer: stands on every layer but main.
 // The character's context menu: built fresh at every opening, and what each chosen id does.
 #include "ground/host/host.h"
 #include "ground/menu_model.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Doors layer: stands on every layer but main.
 // The thirteen commands a page calls. Each acts on the window whose page called it.
 #include "ground/host/host.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Ground layer: stands on nothing else of the core.
 // What every host operation works with: the shared state, the shell and the process-wide values.
 #include "build_settings.h"
 #include "ground/net/network.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Ground layer: stands on nothing else of the core.
 // config.json: one record per character window and one brightness factor per model file.
 #include "ground/result.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Ground layer: stands on nothing else of the core.
 // The one shared object of the host. Each changing member has its own lock; code takes
 // them one at a time, never two at once.
 #include "ground/geometry.h"

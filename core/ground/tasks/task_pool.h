@@ -1,4 +1,5 @@
 #pragma once
+// Ground layer: stands on nothing else of the core.
 // A small pool of plain threads for background work that may wait on the network or the disk:
 // catalogue fetches, downloads, update checks. Never the main thread, never the command pool.
 #include <chrono>

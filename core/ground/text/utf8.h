@@ -1,4 +1,5 @@
 #pragma once
+// Ground layer: stands on nothing else of the core.
 // Walking UTF-8 text by Unicode scalar values. The text is taken as valid (the JSON reader
 // has checked it); a sequence cut short at the end still counts as one value.
 #include <cstddef>

@@ -1,4 +1,5 @@
 #pragma once
+// Main layer: stands on all the others.
 // The watchdog: runs the drawing process, starts it again after a crash, and gives up after the
 // third crash within ten minutes, leaving a notice for the next start by hand.
 #include "ground/process_wide.h"

@@ -1,4 +1,5 @@
 #pragma once
+// Placement layer: stands on the ground.
 // The host side of carrying a character: grab, follow the pointer, put down.
 #include "ground/host/host.h"
 

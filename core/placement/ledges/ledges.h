@@ -1,4 +1,5 @@
 #pragma once
+// Placement layer: stands on the ground.
 // Where a character can stand besides the floor: the uncovered top edges of other windows.
 #include "ground/geometry.h"
 

@@ -1,4 +1,5 @@
 #pragma once
+// Placement layer: stands on the ground.
 // Character windows: opening, placing, counting, adding beside another, closing, resizing.
 #include "ground/host/host.h"
 

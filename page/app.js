@@ -101,15 +101,21 @@ followCursor(fenn, (cursor) => {
   pointer.onCursor(cursor);
 });
 
+let loop = null; // the frame loop, once it runs
+// What may set the character moving brings the next step forward from the rest timer.
+const waking = (handle) => (payload) => {
+  handle(payload);
+  loop?.wake();
+};
+
 fenn.onLoadModel(loadModel);
 fenn.onBrightness(stage.applyBrightness);
-fenn.onPlayAction(player.playAction);
+fenn.onPlayAction(waking(player.playAction));
 fenn.onIdleActions(player.setIdleActions);
 fenn.onView(setView);
-fenn.onWander(onWander);
+fenn.onWander(waking(onWander));
 fenn.onNotice(onNotice);
-
-let frames = null; // the frame loop's counts, once it runs
+for (const type of ['mousedown', 'touchstart']) window.addEventListener(type, () => loop?.wake(), { passive: true });
 
 // Read-only hooks for the page's browser tests; nothing in the page reads them.
 Object.defineProperty(window, '__lumikinDebug', {
@@ -130,7 +136,7 @@ Object.defineProperty(window, '__lumikinDebug', {
       return stage.renderer;
     },
     get frames() {
-      return frames && { ...frames };
+      return loop && { ...loop.stats };
     },
     // Whether the point is over the character in the last drawn frame (a promise).
     hitTest: (x, y) => pointer.hitTest(x, y),
@@ -143,7 +149,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
+  loop = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
   let path;
   try {
     path = await fenn.getModel();

@@ -32,10 +32,13 @@ test('the page knows it draws on the CPU here and draws without multisampling', 
   });
 });
 
-test('an idle character is drawn at most 12 times a second, breathing keeps it drawn', async () => {
+// At rest the steps come from a timer, which even a busy headless browser keeps to, unlike
+// animation frames; the rate itself is pinned on a fake clock in tests/page/frame-loop.test.mjs.
+test('an idle character steps at most 12 times a second, and on a timer, breathing keeps it drawn', async () => {
   await withModel(async ({ page }) => {
     const idle = await countOver(page, 1500);
     assert.ok(idle.steps <= Math.floor((idle.ms / 1000) * 12) + 2, JSON.stringify(idle));
+    assert.ok(idle.steps >= Math.floor((idle.ms / 1000) * 12) - 4, JSON.stringify(idle));
     assert.ok(idle.drawn <= idle.steps, JSON.stringify(idle));
     assert.ok(idle.drawn >= 1, JSON.stringify(idle));
   });

@@ -101,21 +101,15 @@ followCursor(fenn, (cursor) => {
   pointer.onCursor(cursor);
 });
 
-let loop = null; // the frame loop, once it runs
-// What may set the character moving brings the next step forward from the rest timer.
-const waking = (handle) => (payload) => {
-  handle(payload);
-  loop?.wake();
-};
-
 fenn.onLoadModel(loadModel);
 fenn.onBrightness(stage.applyBrightness);
-fenn.onPlayAction(waking(player.playAction));
+fenn.onPlayAction(player.playAction);
 fenn.onIdleActions(player.setIdleActions);
 fenn.onView(setView);
-fenn.onWander(waking(onWander));
+fenn.onWander(onWander);
 fenn.onNotice(onNotice);
-for (const type of ['mousedown', 'touchstart']) window.addEventListener(type, () => loop?.wake(), { passive: true });
+
+let frames = null; // the frame loop's counts, once it runs
 
 // Read-only hooks for the page's browser tests; nothing in the page reads them.
 Object.defineProperty(window, '__lumikinDebug', {
@@ -136,7 +130,7 @@ Object.defineProperty(window, '__lumikinDebug', {
       return stage.renderer;
     },
     get frames() {
-      return loop && { ...loop.stats };
+      return frames && { ...frames };
     },
     // Whether the point is over the character in the last drawn frame (a promise).
     hitTest: (x, y) => pointer.hitTest(x, y),
@@ -149,7 +143,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  loop = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
+  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
   let path;
   try {
     path = await fenn.getModel();

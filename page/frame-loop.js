@@ -1,8 +1,6 @@
 // The frame loop: every step starts from the base pose and adds the layers in order (idle motion
 // or breathing, gaze, blink, then exactly one motion layer), then draws if the picture changed
-// visibly. Steps come every animation frame while something moves; at rest they come from a
-// timer at the rest rate, which spares the page and the compositor an animation frame they would
-// mostly pass over.
+// visibly. Steps come every animation frame while something moves, at the rest rate otherwise.
 import * as THREE from 'three';
 import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from './frame-pacing.js';
 import { gpuDone } from './gpu-fence.js';
@@ -18,17 +16,13 @@ const SPRING_STEP_S = 1 / 60;
 // The canvas's opacity fade (hover reveal, opacity changes) in the style sheet.
 const FADE_MS = 250;
 
-// The page's own clock: animation frames, timers and the time (ms) both count in.
-const pageClock = {
-  now: () => performance.now(),
-  frame: (run) => requestAnimationFrame(run),
-  later: (run, ms) => setTimeout(run, ms),
-  cancel: (handle) => clearTimeout(handle),
-};
+// The page's own clock: animation frames, with their time in ms. Animation frames also at rest:
+// the hit test's fence is looked at once a frame, and after a pause without frames the first one
+// comes late, which would leave the window click-through under the pointer for that long.
+const pageClock = { frame: (run) => requestAnimationFrame(run) };
 
 // onShown() runs once, when the GPU has finished the first frame with a model. Answers the
-// loop's counts and wake(), which brings the next step forward to the next animation frame
-// (something started to move).
+// loop's counts.
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
@@ -38,9 +32,8 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   const canvas = stage.renderer.domElement;
   let opacity = canvas.style.opacity;
   let fadingUntil = -Infinity;
-  // Read by the page's tests and the benchmark: wake-ups (animation frames and rest timers),
-  // steps taken, frames drawn, the last wake-up's time and when the model was first drawn (ms
-  // since the epoch).
+  // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,
+  // the last frame's time and when the model was first drawn (ms since the epoch).
   const stats = { frames: 0, steps: 0, drawn: 0, at: 0, shownAt: null };
 
   function moving(now) {
@@ -59,8 +52,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
 
   function step(timestamp) {
     timer.update(timestamp);
-    // Rest timers and animation frames tell time a little differently: never step backwards.
-    const dt = Math.max(0, Math.min(timer.getDelta(), MAX_DT_S));
+    const dt = Math.min(timer.getDelta(), MAX_DT_S);
     const model = character.current;
     if (model) {
       const { vrm } = model;
@@ -98,39 +90,16 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     }
   }
 
-  let resting = null; // the pending rest timer
-
-  // The next wake-up: an animation frame while something moves, the rest timer otherwise.
-  function schedule(now) {
-    if (moving(now)) clock.frame(tick);
-    else resting = clock.later(() => {
-      resting = null;
-      tick(clock.now());
-    }, pacer.wait(now));
-  }
-
   function tick(timestamp) {
+    clock.frame(tick);
     stats.frames++;
     stats.at = timestamp;
-    try {
-      if (!pacer.due(timestamp, moving(timestamp))) return;
-      stats.steps++;
-      const model = step(timestamp);
-      if (drawnPicture.changed(pictureOf(stage, model))) draw(model);
-    } finally {
-      // Whatever happened in this step, the loop goes on.
-      schedule(timestamp);
-    }
+    if (!pacer.due(timestamp, moving(timestamp))) return;
+    stats.steps++;
+    const model = step(timestamp);
+    if (drawnPicture.changed(pictureOf(stage, model))) draw(model);
   }
 
   clock.frame(tick);
-  return {
-    stats,
-    wake() {
-      if (resting == null) return;
-      clock.cancel(resting);
-      resting = null;
-      clock.frame(tick);
-    },
-  };
+  return stats;
 }

@@ -22,9 +22,5 @@ export function createFramePacer(restFps) {
       nextAt = now - nextAt > interval ? now + interval : nextAt + interval;
       return true;
     },
-    // Milliseconds from `now` until the next rest step is due.
-    wait(now) {
-      return Math.max(0, nextAt - now);
-    },
   };
 }

@@ -7,7 +7,7 @@ import { breathAt } from './idle-life.js';
 
 // How far (drawn pixels) the held sway may move the top of the head from where the live sway
 // has it; found, like the picture's tolerances, by comparing held and live pictures.
-export const BREATH_SHIFT_PX = 0.25;
+export const BREATH_SHIFT_PX = 0.035;
 // The spine and chest carry about this much of the model's height above them.
 const BREATH_REACH = 0.45;
 

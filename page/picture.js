@@ -10,7 +10,7 @@ import * as THREE from 'three';
 // allowed what moves the farthest part they carry this much, places this much at the model's
 // distance from the camera: below a pixel, so that only few edge pixels change colour.
 // Found by comparing pictures drawn with and without it (tools/bench/rest-fidelity.mjs).
-export const SHIFT_PX = 0.1;
+export const SHIFT_PX = 0.012;
 export const WEIGHT_TOLERANCE = 0.02;
 const EXACT = 0;
 // A bone carries at least this much (metres), so that tiny end bones are not let swing freely.
@@ -26,7 +26,7 @@ export function metresPerPixel(stage, model) {
 // The bones of a model, each with how far its farthest descendant lies from it, found once: the
 // spring bones and the humanoid both move them.
 const bonesOf = new WeakMap();
-function bones(vrm) {
+export function boneReaches(vrm) {
   if (!bonesOf.has(vrm)) {
     vrm.scene.updateMatrixWorld(true);
     const found = [];
@@ -108,7 +108,7 @@ export function createPicture() {
     addVector(scene.position, shift);
     addQuaternion(scene.quaternion, shift / Math.max(model.height, MIN_REACH));
     addVector(scene.scale, EXACT);
-    for (const { bone, reach } of bones(model.vrm)) {
+    for (const { bone, reach } of boneReaches(model.vrm)) {
       addQuaternion(bone.quaternion, shift / reach);
       addVector(bone.position, shift);
     }

@@ -32,13 +32,12 @@ test('the page knows it draws on the CPU here and draws without multisampling', 
   });
 });
 
-// At rest the steps come from a timer, which even a busy headless browser keeps to, unlike
-// animation frames; the rate itself is pinned on a fake clock in tests/page/frame-loop.test.mjs.
-test('an idle character steps at most 12 times a second, and on a timer, breathing keeps it drawn', async () => {
+// A busy headless browser delivers only a few animation frames a second, too few to tell the
+// rest rates apart here: the rates are pinned on a fake clock in tests/page/frame-loop.test.mjs.
+test('an idle character steps no faster than the rest rate in a real page, breathing keeps it drawn', async () => {
   await withModel(async ({ page }) => {
     const idle = await countOver(page, 1500);
     assert.ok(idle.steps <= Math.floor((idle.ms / 1000) * 12) + 2, JSON.stringify(idle));
-    assert.ok(idle.steps >= Math.floor((idle.ms / 1000) * 12) - 4, JSON.stringify(idle));
     assert.ok(idle.drawn <= idle.steps, JSON.stringify(idle));
     assert.ok(idle.drawn >= 1, JSON.stringify(idle));
   });

@@ -1,6 +1,6 @@
 // The frame loop on a clock the test drives: how often it steps at rest on a software renderer
-// and on a GPU, that anything moving is stepped on every animation frame, that a wake-up a
-// little early still steps, and that a step is drawn whenever something the picture shows changed.
+// and on a GPU, that anything moving is stepped on every animation frame, that a frame a little
+// early still steps, and that a step is drawn whenever something the picture shows changed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
@@ -9,33 +9,32 @@ import { createIdleState } from '../../page/idle-life.js';
 
 const FRAME_MS = 1000 / 60;
 
-// Animation frames on a 60 Hz display and timers that fire `early` ms before they are due (coarse
-// timer clocks do), at least half a millisecond after they were set.
+// Animation frames on a 60 Hz display. From the sixth on, every fifth frame, the one on which a
+// step at 12 a second falls due, comes `early` ms ahead of the beat, as frames jitter.
 function fakeClock({ early = 0 } = {}) {
   let now = 0;
+  let beat = 0;
   let queue = [];
-  let order = 0;
-  const add = (at, run) => {
-    const entry = { at, run, order: order++ };
-    queue.push(entry);
-    return entry;
-  };
+  const isEarly = (b) => b > 1 && b % 5 === 1;
   return {
-    now: () => now,
-    frame: (run) => add((Math.floor(now / FRAME_MS + 1e-6) + 1) * FRAME_MS, () => run(now)),
-    later: (run, ms) => add(now + Math.max(0.5, ms - early), run),
-    cancel: (entry) => {
-      queue = queue.filter((e) => e !== entry);
+    frame(run) {
+      queue.push(run);
     },
-    // Runs everything due until `ms` from now.
+    // Whether the last frame run was an early one.
+    get lastEarly() {
+      return isEarly(beat);
+    },
+    // Runs the frames of the next `ms`.
     advance(ms) {
       const end = now + ms;
       for (;;) {
-        queue.sort((a, b) => a.at - b.at || a.order - b.order);
-        if (!queue.length || queue[0].at > end) break;
-        const next = queue.shift();
-        now = next.at;
-        next.run();
+        const at = (beat + 1) * FRAME_MS - (isEarly(beat + 1) ? early : 0);
+        if (at > end) break;
+        beat++;
+        now = at;
+        const due = queue;
+        queue = [];
+        for (const run of due) run(now);
       }
       now = end;
     },
@@ -100,15 +99,15 @@ function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
     walkMotion: { busy: false, update() {} },
     pointer: { press: null, redrawn() {} },
   };
-  const loop = startFrameLoop({ ...parts, onShown() {}, clock });
+  const stats = startFrameLoop({ ...parts, onShown() {}, clock });
   // The loop's counts over the next `ms`.
   const over = (ms) => {
-    const from = { ...loop.stats };
+    const from = { ...stats };
     clock.advance(ms);
-    return Object.fromEntries(['frames', 'steps', 'drawn'].map((k) => [k, loop.stats[k] - from[k]]));
+    return Object.fromEntries(['frames', 'steps', 'drawn'].map((k) => [k, stats[k] - from[k]]));
   };
   over(1000); // settled: the first frames and the first blink are past
-  return { ...parts, loop, clock, over };
+  return { ...parts, clock, over };
 }
 
 // Moves the clock on to just after the next step.
@@ -123,11 +122,11 @@ describe('pacing', () => {
     { name: 'at rest on a GPU', software: false, steps: 30 },
   ];
   for (const { name, software, steps } of rest) {
-    test(`${name}: ${steps} steps a second, each on a wake-up of its own`, () => {
+    test(`${name}: ${steps} steps a second out of 60 frames`, () => {
       const { over } = setup({ software });
       const second = over(1000);
       assert.ok(Math.abs(second.steps - steps) <= 1, JSON.stringify(second));
-      assert.equal(second.frames, second.steps, JSON.stringify(second));
+      assert.ok(Math.abs(second.frames - 60) <= 1, JSON.stringify(second));
     });
   }
 
@@ -138,13 +137,12 @@ describe('pacing', () => {
     { name: 'held down by the mouse', start: (p) => { p.pointer.press = { x: 0, y: 0, dragging: false }; } },
   ];
   for (const { name, start } of motions) {
-    test(`${name}: every animation frame is a step, from the next one on once woken`, () => {
+    test(`${name}: every animation frame is a step, from the next one on`, () => {
       const parts = setup();
       justStepped(parts);
       start(parts);
-      parts.loop.wake();
-      const first = parts.over(FRAME_MS + 0.5);
-      assert.ok(first.steps >= 1, `the next animation frame steps: ${JSON.stringify(first)}`);
+      const first = parts.over(FRAME_MS);
+      assert.equal(first.steps, 1, `the next animation frame steps: ${JSON.stringify(first)}`);
       const second = parts.over(1000);
       assert.ok(second.steps >= 59, JSON.stringify(second));
       assert.equal(second.steps, second.frames, JSON.stringify(second));
@@ -154,7 +152,6 @@ describe('pacing', () => {
   test('back at rest after moving, the rest rate holds again', () => {
     const parts = setup();
     parts.walkMotion.busy = true;
-    parts.loop.wake();
     parts.over(500);
     parts.walkMotion.busy = false;
     parts.over(200);
@@ -163,25 +160,32 @@ describe('pacing', () => {
   });
 
   const early = [
-    { early: 1, everyWakeUpSteps: true },
-    { early: 3, everyWakeUpSteps: false },
+    { early: 1, onTheEarlyFrame: true },
+    { early: 3, onTheEarlyFrame: false },
   ];
-  for (const { early: ms, everyWakeUpSteps } of early) {
-    test(`a wake-up ${ms} ms before the step is due ${everyWakeUpSteps ? 'steps' : 'waits for it'}`, () => {
-      const { over } = setup({ early: ms });
-      const second = over(1000);
-      assert.ok(Math.abs(second.steps - 12) <= 1, JSON.stringify(second));
-      assert.equal(second.frames === second.steps, everyWakeUpSteps, JSON.stringify(second));
+  for (const { early: ms, onTheEarlyFrame } of early) {
+    test(`a frame ${ms} ms before the step is due ${onTheEarlyFrame ? 'steps' : 'leaves it to the next frame'}`, () => {
+      const parts = setup({ early: ms });
+      let onEarly = 0;
+      let steps = 0;
+      for (let i = 0; i < 60; i++) {
+        const frame = parts.over(FRAME_MS);
+        steps += frame.steps;
+        if (frame.steps && parts.clock.lastEarly) onEarly++;
+      }
+      assert.ok(Math.abs(steps - 12) <= 1, `${steps} steps`);
+      assert.equal(onEarly === steps, onTheEarlyFrame, `${onEarly} of ${steps} steps on the early frames`);
+      if (!onTheEarlyFrame) assert.equal(onEarly, 0);
     });
   }
 });
 
 describe('drawing', () => {
-  test('a breathing character at rest is drawn, but on fewer steps than it takes', () => {
+  test('a breathing character at rest is drawn, but not where the sway turns and hardly moves', () => {
     const { over } = setup();
     const tenSeconds = over(10000);
     assert.ok(tenSeconds.drawn >= 10, JSON.stringify(tenSeconds));
-    assert.ok(tenSeconds.drawn <= tenSeconds.steps * 0.6, JSON.stringify(tenSeconds));
+    assert.ok(tenSeconds.drawn < tenSeconds.steps, JSON.stringify(tenSeconds));
   });
 
   test('without a model nothing is drawn after the first frame', () => {

@@ -27,5 +27,4 @@ test('after a stall the rest rate counts again from the next frame, without a bu
   assert.equal(pacer.due(2017, false), false);
   assert.equal(pacer.due(2034, false), false);
   assert.equal(pacer.due(2084, false), true);
-  assert.equal(pacer.wait(2084).toFixed(1), (2000 + 2000 / REST_FPS_SOFTWARE - 2084).toFixed(1));
 });

@@ -25,8 +25,9 @@ const closeMenus = () => waitFor(() => {
 }, { what: 'the menu to close', timeout: 5000, interval: 300 });
 const middleOf = (g) => ({ x: g.x + Math.round(g.width / 2), y: g.y + Math.round(g.height / 2) });
 
-// Every process of the program: the host and the web engine's helpers below it.
-function descendants(pid) {
+// The program's renderer processes: forked from the web engine's zygote helper, whose command
+// line they keep.
+function renderers(pid) {
   const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,args='], { encoding: 'utf8' }).trim().split('\n')
     .map((line) => line.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean)
     .map(([, p, pp, args]) => ({ pid: Number(p), ppid: Number(pp), args }));
@@ -35,7 +36,8 @@ function descendants(pid) {
     grew = false;
     for (const r of rows) if (found.has(r.ppid) && !found.has(r.pid)) { found.set(r.pid, r); grew = true; }
   }
-  return [...found.values()].filter(Boolean);
+  const helper = (p) => found.get(p)?.args.includes('QtWebEngineProcess');
+  return [...found.values()].filter((r) => r && helper(r.pid) && helper(r.ppid)).map((r) => r.pid);
 }
 
 // A small window behind a point whose button ends it with code 0, so a click that reaches it is seen.
@@ -103,10 +105,10 @@ describe('a character whose model will not load', () => {
   });
 
   test('while its renderer is stopped a right click opens the menu from the host; resumed, clicks pass the empty corner again', async () => {
-    const renderer = descendants(run.child.pid).find((p) => p.args.includes('--type=renderer'));
-    assert.ok(renderer, 'a renderer process');
+    const stopped = renderers(run.child.pid);
+    assert.ok(stopped.length > 0, 'a renderer process');
     const g = geometry(desktop.env, id);
-    process.kill(renderer.pid, 'SIGSTOP');
+    for (const pid of stopped) process.kill(pid, 'SIGSTOP');
     try {
       // The pointer over the window makes the host ask the page, which cannot answer.
       xdo('mousemove', g.x + 10, g.y + 10);
@@ -117,7 +119,7 @@ describe('a character whose model will not load', () => {
       await menuShown();
       await closeMenus();
     } finally {
-      process.kill(renderer.pid, 'SIGCONT');
+      for (const pid of stopped) process.kill(pid, 'SIGCONT');
     }
     // Back in the page's hands: the empty top-left corner lets a click through to the window behind.
     const behind = await windowBehind(g.x, g.y);

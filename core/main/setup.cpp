@@ -29,8 +29,7 @@ Status run_setup(Host& host, const std::vector<std::string>& labels) {
     }
     if (auto tray = host.shell.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.shell.version()); !tray)
         return tray;
-    if (Status started = host.process.start_background([&host] { keep_on_top_loop(host); }); !started)
-        return started;
+    if (Status started = host.process.start_background([&host] { keep_on_top_loop(host); }); !started) return started;
     host.process.take_program_start();
     if (Status started = host.process.start_background([&host] { wander_loop(host); }); !started) return started;
     if (Status started = update_schedule(host); !started) return started;

@@ -10,7 +10,8 @@ namespace lumikin {
 namespace {
 
 const std::string NOT_A_FILE = "일반 파일이 아닙니다";
-const std::string TOO_LARGE = "파일이 너무 큽니다 (" + std::to_string(SETTINGS_FILE_LIMIT / (1024 * 1024)) + " MiB 초과)";
+const std::string TOO_LARGE =
+    "파일이 너무 큽니다 (" + std::to_string(SETTINGS_FILE_LIMIT / (1024 * 1024)) + " MiB 초과)";
 
 std::string system_error_text(int code) { return std::generic_category().message(code); }
 

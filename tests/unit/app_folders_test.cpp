@@ -40,7 +40,9 @@ TEST(AppFolders, FollowTheXdgBaseFoldersWhenTheyAreAbsolute) {
         // The root is nobody's home: without one there are no folders rather than /.config.
         {"no home", {}, std::nullopt, std::nullopt},
         {"an empty home", {{"HOME", ""}}, std::nullopt, std::nullopt},
-        {"no home but XDG folders", {{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}}, "/cfg/com.lumikin.app",
+        {"no home but XDG folders",
+         {{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
+         "/cfg/com.lumikin.app",
          "/data/com.lumikin.app/models"},
         {"a home that is not ASCII",
          {{"HOME", "/home/사용자"}},

@@ -345,10 +345,11 @@ TEST_F(SettingsFile, OnlyAnOrdinaryFileUpToTheCapIsRead) {
         {"an ordinary file", [&](const fs::path& p) { write_file(p, document); }, sample(), std::nullopt},
         {"exactly at the cap",
          [&](const fs::path& p) { write_file(p, document + std::string(SETTINGS_FILE_LIMIT - document.size(), ' ')); },
-         sample(),
-         std::nullopt},
+         sample(), std::nullopt},
         {"one byte over the cap",
-         [&](const fs::path& p) { write_file(p, document + std::string(SETTINGS_FILE_LIMIT - document.size() + 1, ' ')); },
+         [&](const fs::path& p) {
+             write_file(p, document + std::string(SETTINGS_FILE_LIMIT - document.size() + 1, ' '));
+         },
          {},
          "파일이 너무 큽니다 (4 MiB 초과)"},
         {"a sparse file of 2 GiB",
@@ -360,7 +361,10 @@ TEST_F(SettingsFile, OnlyAnOrdinaryFileUpToTheCapIsRead) {
          "파일이 너무 큽니다 (4 MiB 초과)"},
         {"a folder", [](const fs::path& p) { fs::create_directory(p); }, {}, "일반 파일이 아닙니다"},
 #ifndef _WIN32
-        {"a pipe without a writer", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, {}, "일반 파일이 아닙니다"},
+        {"a pipe without a writer",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         {},
+         "일반 파일이 아닙니다"},
         {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, {}, "일반 파일이 아닙니다"},
 #endif
     };

@@ -17,7 +17,8 @@ TEST(TaskPool, ALongTaskDoesNotHoldUpTheNextWhileThereIsRoomForAThread) {
     {
         TaskPool pool(2);
         // The wait is only a guard: a pool that ran one task at a time would make it give up.
-        ASSERT_TRUE(pool.run([&] { first_saw_second = seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }));
+        ASSERT_TRUE(
+            pool.run([&] { first_saw_second = seen.wait_for(std::chrono::seconds(10)) == std::future_status::ready; }));
         ASSERT_TRUE(pool.run([&] { second_ran.set_value(); }));
     }
     EXPECT_TRUE(first_saw_second);

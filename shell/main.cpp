@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The toolkit aborts the process when it cannot reach a display; ask first.
-    if (auto why = platform::display_unavailable(platform::process_environment())) return cannot_start(*why);
+    if (auto why = platform::start_on_display(platform::process_environment())) return cannot_start(*why);
     const std::optional<std::filesystem::path> folder = settings_folder_path();
     if (!folder) return cannot_start(platform::NO_USER_FOLDER);
 

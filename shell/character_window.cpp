@@ -5,6 +5,7 @@
 #include "dragging/dragging.h"
 #include "menu/character_menu.h"
 #include "page_profile.h"
+#include "picture_cut.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -74,6 +75,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     silence_check_.setInterval(PAGE_SILENCE_LIMIT / 4);
     connect(&silence_check_, &QTimer::timeout, this, &CharacterWindow::follow_page_silence);
     winId(); // a native window now, so it can be placed before it is shown
+    new PictureCut(*this, *view_);
     connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }

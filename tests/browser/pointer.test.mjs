@@ -177,25 +177,22 @@ describe('click-through', () => {
 
   // The host runs commands several at once, so two switches in flight could land in either order.
   test('switches reach the host one at a time and end on the page\'s last word', async () => {
-    await withCharacter({}, async (session) => {
-      const { host, page, cursor, area } = session;
+    await withCharacter({}, async ({ host, page, cursor, area }) => {
       let open = 0, most = 0;
       host.handle('set_ignore_mouse', async () => {
         most = Math.max(most, ++open);
-        await new Promise((r) => setTimeout(r, 150));
+        await new Promise((r) => setTimeout(r, 600));
         open--;
         return json(null);
       });
-      for (const spot of [area.inner, { x: 3, y: 3 }, area.inner, { x: 3, y: 3 }, area.inner]) {
+      // Each change comes while the host is still busy with the one before.
+      for (const [spot, ignoring] of [[area.inner, false], [{ x: 3, y: 3 }, true], [area.inner, false], [{ x: 3, y: 3 }, true]]) {
         Object.assign(cursor, spot);
-        await cursorPushes(session, 2);
+        await until(async () => (await debugState(page)).ignoring === ignoring, { what: `the page at ${ignoring}` });
       }
-      session.pushes.stopped = true;
-      await page.waitForTimeout(400);
-      await until(() => open === 0, { what: 'the last switch answered' });
+      await until(async () => open === 0 && ignoreCalls(host).at(-1) === (await debugState(page)).ignoring,
+                  { what: 'the host to follow the page' });
       assert.equal(most, 1);
-      assert.equal(ignoreCalls(host).at(-1), (await debugState(page)).ignoring);
-      assert.equal(ignoreCalls(host).at(-1), false);
     });
   });
 

@@ -6,6 +6,7 @@
 #include "menu/character_menu.h"
 #include "page_profile.h"
 #include "picture_cut.h"
+#include "stress_switches.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -52,7 +53,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     setWindowTitle(QStringLiteral("Lumikin"));
     setFixedSize(logical_size);
     // Unseen until revealed: a hidden window's page would not draw, a transparent one's does.
-    setWindowOpacity(0);
+    if (!stress_switches().no_opacity) setWindowOpacity(0);
 
     auto* page = new GuardedPage(profile_.profile(), view_);
     profile_.bind(*page, label_);
@@ -86,7 +87,11 @@ CharacterWindow::~CharacterWindow() {
     delete view_;
 }
 
-void CharacterWindow::load_page() { view_->page()->load(app_url(QStringLiteral("/index.html"))); }
+void CharacterWindow::load_page() {
+    QUrl url = app_url(QStringLiteral("/index.html"));
+    if (stress_switches().plain_read) url.setQuery(QStringLiteral("plainRead"));
+    view_->page()->load(url);
+}
 
 void CharacterWindow::page_lost() {
     silence_.forget();
@@ -101,7 +106,7 @@ void CharacterWindow::page_lost() {
 
 void CharacterWindow::reveal() {
     revealed_ = true;
-    setWindowOpacity(1);
+    if (!stress_switches().no_opacity) setWindowOpacity(1);
     apply_click_through();
 }
 

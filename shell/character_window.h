@@ -58,12 +58,12 @@ private:
     // Takes clicks itself while the page is silent, passes them as the page said otherwise.
     void follow_page_silence();
     void apply_click_through();
+    void reload_lost_page();
 
     Host& host_;
     const std::string label_;
     PageProfile& profile_;
     QWebEngineView* view_;
-    RendererLosses losses_;
     bool revealed_ = false;
     bool click_through_ = false; // as last asked; in effect once revealed, unless the page is silent
     PageSilence silence_;

@@ -16,4 +16,10 @@ std::optional<std::filesystem::path> models_folder(const Environment& env) {
     return *data / APP_IDENTIFIER / "models";
 }
 
+// Without any home the program does not start (see settings_folder); its crash record then goes
+// to the shared temporary folder rather than the root.
+std::filesystem::path state_folder(const Environment& env) {
+    return xdg_folder(env, "XDG_STATE_HOME", ".local/state").value_or("/tmp") / APP_IDENTIFIER;
+}
+
 } // namespace lumikin::platform

@@ -69,13 +69,13 @@ protected:
 
 TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTime) {
     host.updater_endpoint = server->url("/big/latest.json");
-    refresh_catalogue(host);
+    ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
     EXPECT_EQ(failure(), "캐릭터 모음 목록을 받을 수 없습니다: 파일이 너무 큽니다");
     EXPECT_FALSE(t.state.catalogue_fetched_at.value.has_value());
 
     host.updater_endpoint = server->url("/g/latest.json");
-    refresh_catalogue(host);
+    ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
     ASSERT_EQ(t.state.catalogue.value.size(), 2u);
     EXPECT_EQ(t.state.catalogue.value[1].id, "exact");
@@ -147,7 +147,11 @@ TEST_F(GalleryOverHttps, AStalledDownloadEndsAtItsTimeoutAndASecondChoiceMeanwhi
     t.tasks.wait_until_idle();
     EXPECT_EQ(short_network.fetches, 1);
     EXPECT_NE(failure().find("캐릭터를 받을 수 없습니다 (stall): "), std::string::npos) << failure();
-    EXPECT_NE(failure().find("imed out"), std::string::npos) << failure();
+    // On a busy machine the cut-short time can run out while TLS is still being set up, which
+    // curl words as "SSL connection timeout" rather than "Operation timed out".
+    const bool timed_out =
+        failure().find("timed out") != std::string::npos || failure().find("timeout") != std::string::npos;
+    EXPECT_TRUE(timed_out) << failure();
     EXPECT_TRUE(warned());
     size_t notices = 0;
     for (const auto& e : t.shell.events) notices += e.name == "notice";

@@ -5,6 +5,7 @@
 #include "dragging/dragging.h"
 #include "page_profile.h"
 #include "picture_cut.h"
+#include "window_shape.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -63,7 +64,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     // All pages share one renderer process: when it goes, every character comes back on its own.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
     winId(); // a native window now, so it can be placed before it is shown
-    new PictureCut(*this, *view_);
+    picture_cut_ = new PictureCut(*this, *view_);
     connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }
@@ -102,7 +103,14 @@ void CharacterWindow::send_event(const std::string& name, const nlohmann::json& 
 void CharacterWindow::set_click_through(bool on) {
     click_through_ = on;
     // An unseen character must never catch a click meant for what lies behind it.
-    set_window_flag(Qt::WindowTransparentForInput, on || !revealed_);
+    if (!platform::input_follows_picture()) {
+        set_window_flag(Qt::WindowTransparentForInput, on || !revealed_);
+        return;
+    }
+    // Through XWayland the pointer is followed only over pixels that take input: those of the
+    // character, whatever the page last asked.
+    set_window_flag(Qt::WindowTransparentForInput, !revealed_);
+    picture_cut_->take_input_on_picture(revealed_);
 }
 
 bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }

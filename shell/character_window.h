@@ -13,6 +13,7 @@ class QWebEngineView;
 namespace lumikin {
 
 class PageProfile;
+class PictureCut;
 
 class GuardedPage : public QWebEnginePage {
     Q_OBJECT
@@ -56,6 +57,7 @@ private:
     const std::string label_;
     PageProfile& profile_;
     QWebEngineView* view_;
+    PictureCut* picture_cut_ = nullptr;
     RendererLosses losses_;
     bool revealed_ = false;
     bool click_through_ = false; // as last asked; in effect once revealed

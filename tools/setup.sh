@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs everything Lumikin needs to build, run and test on Debian 12.
+# Installs everything Lumikin needs to build and run on Debian 12; with --tests, also what only
+# its tests need.
 # Safe to run again: apt and npm ci skip what is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,13 @@ PACKAGES=(
   mingw-w64 wine
   clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )
+
+# Only the test command needs these: a Wayland session with XWayland, and the toolkit's Wayland
+# platform a user may have installed. Neither the program nor its package needs them.
+TEST_PACKAGES=(
+  weston xwayland qt6-wayland
+)
+if [ "${1:-}" = "--tests" ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 # Node.js may come from elsewhere (its own npm included); take Debian's only when there is none.

@@ -6,7 +6,7 @@
 # C++ format and ESLint are checked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --tests
 bash tools/build.sh -DLUMIKIN_WERROR=ON
 failed=()
 # Runs one step; a failing step is named at the end instead of stopping the others.

@@ -14,6 +14,8 @@
 #include "physical_geometry.h"
 #include "path_text.h"
 #include "stacking.h"
+#include "stress_switches.h"
+#include "tar_unpack.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -106,6 +108,7 @@ std::optional<Rect> QtShell::work_area(const std::string& label) {
 }
 
 Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
+    if (stress_switches().no_moves) return {};
     return act(label, [&](CharacterWindow& w) { w.move(to_logical(x, y, screen_at_physical(x, y))); });
 }
 
@@ -157,6 +160,7 @@ std::optional<WId> QtShell::native_id(const std::string& label) {
 }
 
 void QtShell::raise_topmost(const std::string& label) {
+    if (stress_switches().no_raise) return;
     if (auto native = native_id(label)) platform::raise_topmost(*native);
 }
 
@@ -310,16 +314,9 @@ std::filesystem::path QtShell::program_path() {
     return std::filesystem::path(QCoreApplication::applicationFilePath().toStdWString());
 }
 
+// In this process, so nothing it starts can outlive the program.
 Status QtShell::unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) {
-    QProcess tar;
-    tar.start(QStringLiteral("tar"),
-              {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
-               QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
-    if (!tar.waitForFinished(5 * 60 * 1000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
-        const QString why = QString::fromLocal8Bit(tar.readAllStandardError()).trimmed();
-        return Status::failure("새 버전을 풀 수 없습니다: " + (why.isEmpty() ? tar.errorString() : why).toStdString());
-    }
-    return {};
+    return unpack_tar_gz(tar_gz, into);
 }
 
 Status QtShell::hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything Lumikin needs to build and run on Debian 12; with --tests, also what only
-# its tests need.
-# Safe to run again: apt and npm ci skip what is already there.
+# Installs everything Lumikin needs to build and run on Debian 12; with --test, what its tests
+# need as well. Safe to run again: apt and npm ci skip what is already there.
+#   bash tools/setup.sh [--test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,19 +12,20 @@ PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6opengl6-dev
   libgl-dev libgl1-mesa-dri libx11-dev libxcb1-dev libxcb-shape0-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcurl4-openssl-dev openssl
-  libsodium-dev minisign
+  libsodium-dev minisign libarchive-dev
   xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer
   chromium fonts-noto-cjk
   mingw-w64 wine
   clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )
-
-# Only the test command needs these: a Wayland session with XWayland, and the toolkit's Wayland
-# platform a user may have installed. Neither the program nor its package needs them.
+# Only the test command's checks use these: Debian's package checks, and a Wayland session with
+# XWayland and the toolkit's Wayland platform a user may have installed. Neither the program nor
+# its package needs them.
 TEST_PACKAGES=(
+  lintian desktop-file-utils appstream devscripts
   weston xwayland qt6-wayland
 )
-if [ "${1:-}" = "--tests" ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
+if [ "${1:-}" = --test ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 # Node.js may come from elsewhere (its own npm included); take Debian's only when there is none.

@@ -78,13 +78,17 @@ test('in a Wayland session the character runs on XWayland, stands on the floor, 
     const moved = await waitFor(() => { const now = geometry(env, id); return now.x <= g.x - 200 && now; }, { what: 'the window dragged', unless: gone });
     assert.ok(moved.x >= g.x - 320, `dragged to ${moved.x} from ${g.x}`);
 
-    // The menu opens on the character and closes on a click elsewhere on the desktop.
+    // The menu opens on the character.
     const now = await settledGeometry(env, id);
     x(screen, 'xdotool', ['mousemove', String(now.x + Math.round(now.width / 2)), String(now.y + Math.round(now.height * 0.65))]);
     await sleep(400);
     x(screen, 'xdotool', ['click', '3']);
     await waitFor(() => menuWindows(env).length > 0, { what: 'the menu', timeout: 5000 });
-    x(screen, 'xdotool', ['mousemove', '40', '40', 'click', '1']);
+    // A click on another X window closes it.
+    other = spawn('xlogo', ['-geometry', '200x200+20+20'], { env, stdio: 'ignore' });
+    await waitFor(() => x(env, 'xdotool', ['search', '--onlyvisible', '--class', '^xlogo$']).trim(), { what: 'the X window' });
+    await sleep(500);
+    x(screen, 'xdotool', ['mousemove', '120', '120', 'click', '1']);
     await waitFor(() => menuWindows(env).length === 0, { what: 'the menu to close', timeout: 5000 });
   } finally {
     other?.kill('SIGTERM');

@@ -61,9 +61,12 @@ test('in a Wayland session the character runs on XWayland, stands on the floor, 
     x(env, 'xdotool', ['windowraise', logo]);
     await waitFor(() => sameColour(colourAt(screenshot(session.screen, shot), torso[0] - 140, torso[1]), [255, 255, 255]),
                   { what: 'the X window shown' });
-    await sleep(1500);
-    const front = colourAt(screenshot(session.screen, shot), ...torso);
-    assert.ok(sameColour(front, body), `the torso shows ${front}, it showed ${body}`);
+    // The keep-on-top guard puts the character back in front within its next rounds.
+    let front;
+    await waitFor(() => sameColour(front = colourAt(screenshot(screen, shot), ...torso), body),
+                  { what: 'the character in front', timeout: 15000 }).catch(() => {
+      assert.fail(`the torso shows ${front}, it showed ${body}`);
+    });
     other.kill('SIGTERM');
 
     // A drag to the left carries the window.

@@ -435,5 +435,50 @@ TEST_F(StepTest, NoRoomOnALedgeGivesNineSecondPausesAndAShrunkLedgeClampsAtOnce)
     EXPECT_EQ(shell.windows.at("fenn-1").rect.x, 214);
 }
 
+TEST_F(StepTest, ALedgeIsRiddenWhileItMovesAtMostTenScaledPixelsATick) {
+    struct Case {
+        double s;
+        int32_t moved;
+        Support support;
+    };
+    const Case cases[] = {{1, 10, Support::OnLedge},
+                          {1, 11, Support::ToFloor},
+                          {2, 15, Support::OnLedge},
+                          {2, -20, Support::OnLedge},
+                          {2, 21, Support::ToFloor}};
+    for (const Case k : cases) {
+        c.s = k.s;
+        c.on_windows = true;
+        c.ledges = {{0, 1000, 1000}};
+        c.window = {200, 600, 300, 400};
+        shell.windows.at("fenn-1").rect = c.window;
+        WanderState st = create_wander_state(c, 7);
+        ASSERT_EQ(st.support, Support::OnLedge);
+        c.ledges = {{0, 1000, 1000 + k.moved}};
+        wander_step(shell, "fenn-1", st, c, 0.04, false);
+        EXPECT_EQ(st.support, k.support) << k.s << " " << k.moved;
+    }
+}
+
+TEST_F(StepTest, AHopDownLandsOnlyOnALedgeUnderTheCharacter) {
+    const Ledge standing{100, 600, 1000}, below{0, 800, 1400}, beside{700, 1300, 1300};
+    c.s = 1;
+    c.on_windows = true;
+    int onto_below = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        c.ledges = {standing, below, beside};
+        c.window = {200, 600, 300, 400};
+        shell.windows.at("fenn-1").rect = c.window;
+        WanderState st = create_wander_state(c, seed);
+        ASSERT_EQ(st.support, Support::OnLedge);
+        st.motion = Walk{201}; // arrives on this step and chooses what comes next
+        wander_step(shell, "fenn-1", st, c, 0.04, true);
+        if (st.support != Support::ToLedge) continue;
+        EXPECT_EQ(st.ledge, below) << seed;
+        ++onto_below;
+    }
+    EXPECT_GT(onto_below, 0);
+}
+
 } // namespace
 } // namespace lumikin

@@ -10,6 +10,7 @@
 #include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
+#include "qt_translations.h"
 #include "single_instance.h"
 #include "updater/updater.h"
 #include "webengine_flags.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     register_app_scheme();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lumikin"));
+    install_qt_translations();
     // The program ends when its last character window is gone; the shell watches for that.
     QApplication::setQuitOnLastWindowClosed(false);
 

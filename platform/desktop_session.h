@@ -1,6 +1,7 @@
 #pragma once
 // The desktop the program runs on, asked before the toolkit starts: the toolkit ends the
 // process when it cannot reach a display.
+#include "desktop_session/display_choice.h"
 #include "environment.h"
 
 #include <optional>
@@ -8,8 +9,11 @@
 
 namespace lumikin::platform {
 
-// Why the program cannot show windows here, or none when it can.
-std::optional<std::string> display_unavailable(const Environment& env);
+// The toolkit platform this session calls for, or why the program cannot show windows here.
+Result<DisplayPlatform> display_platform(const Environment& env);
+
+// Sets the process up to start on that platform; answers why it cannot start, or none.
+std::optional<std::string> start_on_display(const Environment& env);
 
 // Window managers on this system wrap managed windows in frames whose input region is the
 // whole rectangle, so character windows must stay unmanaged for clicks to pass through.

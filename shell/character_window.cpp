@@ -4,6 +4,7 @@
 #include "desktop_session.h"
 #include "dragging/dragging.h"
 #include "page_profile.h"
+#include "picture_cut.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -62,6 +63,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     // All pages share one renderer process: when it goes, every character comes back on its own.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
     winId(); // a native window now, so it can be placed before it is shown
+    new PictureCut(*this, *view_);
     connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }

@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The toolkit aborts the process when it cannot reach a display; ask first.
-    if (auto why = platform::display_unavailable(platform::process_environment())) return cannot_start(*why);
+    if (auto why = platform::start_on_display(platform::process_environment())) return cannot_start(*why);
 
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

@@ -9,7 +9,7 @@ as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6opengl6-dev
-  libgl-dev libgl1-mesa-dri libx11-dev libxcb1-dev libbrotli-dev
+  libgl-dev libgl1-mesa-dri libx11-dev libxcb1-dev libxcb-shape0-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcurl4-openssl-dev openssl
   libsodium-dev minisign
   xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer

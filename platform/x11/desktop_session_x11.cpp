@@ -2,28 +2,32 @@
 
 #include <xcb/xcb.h>
 
-namespace lumikin::platform {
-namespace {
+#include <cstdlib>
 
-bool chosen_xcb(const Environment& env) {
-    const auto chosen = env("QT_QPA_PLATFORM");
-    return chosen && chosen->rfind("xcb", 0) == 0;
+namespace lumikin::platform {
+
+Result<DisplayPlatform> display_platform(const Environment& env) {
+    const auto session_type = env("XDG_SESSION_TYPE");
+    const auto wayland_display = env("WAYLAND_DISPLAY");
+    DisplayFacts facts;
+    facts.chosen_platform = env("QT_QPA_PLATFORM");
+    facts.x_display = env("DISPLAY");
+    facts.wayland_session = (wayland_display && !wayland_display->empty()) || session_type == "wayland";
+    facts.x_answers = [&] {
+        xcb_connection_t* connection = xcb_connect(facts.x_display->c_str(), nullptr);
+        const bool answered = xcb_connection_has_error(connection) == 0;
+        xcb_disconnect(connection);
+        return answered;
+    };
+    return choose_display(facts);
 }
 
-} // namespace
-
-std::optional<std::string> display_unavailable(const Environment& env) {
-    // Another toolkit platform chosen by name (offscreen, wayland) needs no X server.
-    if (auto chosen = env("QT_QPA_PLATFORM"); chosen && !chosen->empty() && chosen->rfind("xcb", 0) != 0)
-        return std::nullopt;
-    const std::optional<std::string> display = env("DISPLAY");
-    // A Wayland session without X: the toolkit decides whether it can show windows there.
-    if ((!display || display->empty()) && env("WAYLAND_DISPLAY") && !chosen_xcb(env)) return std::nullopt;
-    if (!display || display->empty()) return "화면에 연결할 수 없습니다 (DISPLAY가 설정되지 않았습니다)";
-    xcb_connection_t* connection = xcb_connect(display->c_str(), nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed) return "화면 " + *display + "에 연결할 수 없습니다";
+std::optional<std::string> start_on_display(const Environment& env) {
+    const Result<DisplayPlatform> platform = display_platform(env);
+    if (!platform) return platform.error();
+    // Qt would pick its native Wayland platform where it is installed; there a window can
+    // neither place itself nor stay on top.
+    if (platform.value() == DisplayPlatform::X11) setenv("QT_QPA_PLATFORM", "xcb", 1);
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@ XcbConnection& xcb_connection() {
         xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(made->xcb));
         for (int i = 0; i < screen_number && screens.rem; ++i) xcb_screen_next(&screens);
         if (screens.rem) made->root = screens.data->root;
+        made->screen_number = screen_number;
         return made;
     }();
     return *c;

@@ -11,6 +11,7 @@ struct XcbConnection {
     std::mutex lock; // one request and its reply at a time
     xcb_connection_t* xcb = nullptr;
     xcb_window_t root = 0;
+    int screen_number = 0; // the display's default screen
 
     bool usable() const { return root != 0 && !xcb_connection_has_error(xcb); }
 };

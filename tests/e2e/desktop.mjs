@@ -44,7 +44,9 @@ async function startXvfb(env, children, screen) {
   return `:${number}`;
 }
 
-export async function startDesktop({ tray = false, screen = SCREEN } = {}) {
+// `compositor: false` leaves the desktop without one, as many lightweight desktops are;
+// `startCompositor` starts it later. `screen` is the screen's size.
+export async function startDesktop({ tray = false, compositor = true, screen = SCREEN } = {}) {
   const dirs = privateHome('lumikin-desktop-');
   const env = { ...process.env, ...dirs.env };
   delete env.WAYLAND_DISPLAY;
@@ -62,6 +64,10 @@ export async function startDesktop({ tray = false, screen = SCREEN } = {}) {
     return child && `${child.spawnargs[0]} exited (${child.exitCode ?? child.signalCode})`;
   };
   const ready = (check, what) => waitFor(check, { what, timeout: READY_TIMEOUT, unless: died });
+  const startCompositor = async () => {
+    start('xcompmgr', []);
+    await ready(() => x(env, 'xdotool', ['search', '--name', '^xcompmgr$']).trim(), 'xcompmgr');
+  };
   let stopped = false;
   const stop = () => {
     if (stopped) return;
@@ -79,8 +85,7 @@ export async function startDesktop({ tray = false, screen = SCREEN } = {}) {
     // A solid root before the compositor: otherwise it shows stale pixels where a window moved.
     execFileSync('hsetroot', ['-solid', BACKGROUND], { env, stdio: 'ignore' });
     await ready(() => x(env, 'xprop', ['-root', '_XROOTPMAP_ID']).includes('pixmap id'), 'the root background');
-    start('xcompmgr', []);
-    await ready(() => x(env, 'xdotool', ['search', '--name', '^xcompmgr$']).trim(), 'xcompmgr');
+    if (compositor) await startCompositor();
     if (tray) {
       start('trayer', ['--edge', 'top', '--align', 'right', '--widthtype', 'pixel', '--width', '120', '--height', '32',
                        '--SetDockType', 'true', '--SetPartialStrut', 'true', '--transparent', 'false']);
@@ -90,7 +95,7 @@ export async function startDesktop({ tray = false, screen = SCREEN } = {}) {
     stop();
     throw error;
   }
-  return { env, display: env.DISPLAY, screen, stop };
+  return { env, display: env.DISPLAY, screen, stop, startCompositor };
 }
 
 // Runs an X client and answers its standard output ('' when it fails).

@@ -22,6 +22,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # Debian 12's packages of the libraries the program links and the Qt parts it loads at run time.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6webenginecore6, libqt6webenginecore6-bin, libqt6webenginewidgets6, qt6-qpa-plugins, libbrotli1, libcurl4, libsodium23, libxcb1, tar")
+  "libqt6core6, libqt6gui6, libqt6widgets6, libqt6network6, libqt6webenginecore6, libqt6webenginecore6-bin, libqt6webenginewidgets6, libqt6quickwidgets6, qt6-qpa-plugins, libbrotli1, libcurl4, libsodium23, libxcb1, libxcb-shape0, tar")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_per_generator.cmake)
 include(CPack)

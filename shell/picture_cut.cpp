@@ -1,0 +1,82 @@
+#include "picture_cut.h"
+
+#include "compositor_watch.h"
+#include "desktop_session/opaque_region.h"
+#include "window_shape.h"
+
+#include <QChildEvent>
+#include <QImage>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QWidget>
+
+namespace lumikin {
+
+PictureCut::PictureCut(QWidget& window, QWidget& surface) : QObject(&window), window_(window), surface_(surface) {
+    surface_.installEventFilter(this);
+    connect(&CompositorWatch::instance(), &CompositorWatch::changed, this, &PictureCut::follow);
+    follow(CompositorWatch::instance().running());
+}
+
+bool PictureCut::eventFilter(QObject* watched, QEvent* event) {
+    // The page's frames arrive in a widget the view makes once the page has a renderer, and
+    // again after the renderer was lost.
+    if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished) attach();
+    return QObject::eventFilter(watched, event);
+}
+
+void PictureCut::attach() {
+    auto* found = surface_.findChild<QQuickWidget*>();
+    if (!found || found == frames_) return;
+    frames_ = found;
+    connect(found->quickWindow(), &QQuickWindow::afterRendering, this, &PictureCut::frame_drawn, Qt::DirectConnection);
+    frame_drawn();
+}
+
+void PictureCut::follow(bool compositor_running) {
+    cutting_ = !compositor_running;
+    last_.reset();
+    if (!cutting_) {
+        platform::uncut_window(window_.winId());
+        return;
+    }
+    attach();
+    // Nothing drawn yet shows nothing, rather than a black box.
+    cut_to({});
+    frame_drawn();
+}
+
+void PictureCut::frame_drawn() {
+    // Reading a frame draws it once more; that one is not a new picture.
+    if (!cutting_ || reading_ || pending_ || !frames_) return;
+    pending_ = true;
+    // After the frame is done: reading it back in the middle of drawing would draw it again.
+    QTimer::singleShot(0, this, &PictureCut::cut_now);
+}
+
+void PictureCut::cut_now() {
+    pending_ = false;
+    if (!cutting_ || !frames_) return;
+    reading_ = true;
+    const QImage frame = frames_->grabFramebuffer().convertToFormat(QImage::Format_Alpha8);
+    reading_ = false;
+    if (frame.isNull()) return;
+    std::vector<Rect> keep = opaque_region({frame.constBits(), size_t(frame.sizeInBytes())}, frame.width(),
+                                           frame.height(), int(frame.bytesPerLine()));
+    // The frame's pixels are the device's; so are the native window's.
+    const QPoint offset = frames_->mapTo(&window_, QPoint(0, 0)) * window_.devicePixelRatioF();
+    for (Rect& r : keep) {
+        r.x += offset.x();
+        r.y += offset.y();
+    }
+    cut_to(std::move(keep));
+}
+
+void PictureCut::cut_to(std::vector<Rect> keep) {
+    if (last_ == keep) return;
+    platform::cut_window(window_.winId(), keep);
+    last_ = std::move(keep);
+}
+
+} // namespace lumikin

@@ -26,7 +26,11 @@ TEST(FirstStandTest, AWindowOnTheFloorByItsEdgeOrNearlyByItsFeetStandsOnItByItsF
     const Case cases[] = {
         {"the largest size at the default placement", {1324, 272, 576, 768}, {0, 0, 1920, 1040}, 333},
         {"pushed a little below the screen's top by the system", {684, 0, 576, 768}, {0, 0, 1280, 760}, 53},
-        {"pushed far below the screen's top by the system", {684, 32, 576, 768}, {0, 32, 1280, 688}, 13, Position{684, -48}},
+        {"pushed far below the screen's top by the system",
+         {684, 32, 576, 768},
+         {0, 32, 1280, 688},
+         13,
+         Position{684, -48}},
         {"the default size at the default placement", {1612, 656, 288, 384}, {0, 0, 1920, 1040}, 687},
         {"a remembered place on the floor", {1612, 687, 288, 384}, {0, 0, 1920, 1040}, 687},
         {"a remembered place just above the floor", {1612, 660, 288, 384}, {0, 0, 1920, 1040}, 687},

@@ -57,7 +57,8 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
         const auto& w = h.shell.windows.at("fenn-1");
         EXPECT_EQ(w.rect, c.expected);
-        EXPECT_EQ(config_for(h.state, "fenn-1").position, (Position{c.expected.x, c.expected.y})) << "the settings hold it";
+        EXPECT_EQ(config_for(h.state, "fenn-1").position, (Position{c.expected.x, c.expected.y}))
+            << "the settings hold it";
         EXPECT_TRUE(w.visible);
         EXPECT_FALSE(w.revealed) << "unseen until its page asks";
         EXPECT_TRUE(w.ignore_mouse);

@@ -3,6 +3,9 @@
 // order they were asked, as the GPU does its work in that order.
 import { gpuDone } from './gpu-fence.js';
 
+// The crash stress benchmark loads the page with ?plainRead to compare with a read that blocks.
+const PLAIN_READ = new URLSearchParams(globalThis.location?.search ?? '').has('plainRead');
+
 export function createPixelProbe(renderer) {
   const pixel = new Uint8Array(4);
   const spare = []; // pixel buffers no read is using
@@ -51,7 +54,7 @@ export function createPixelProbe(renderer) {
     const gl = renderer.getContext();
     const at = place(gl, clientX, clientY);
     if (!at || gl.isContextLost()) return Promise.resolve(0);
-    if (typeof gl.fenceSync === 'function') return readLater(gl, at);
+    if (typeof gl.fenceSync === 'function' && !PLAIN_READ) return readLater(gl, at);
     // WebGL 1 has no fences: the read blocks.
     gl.readPixels(at.col, at.row, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
     return Promise.resolve(pixel[3]);

@@ -5,6 +5,7 @@
 #include "dragging/dragging.h"
 #include "page_profile.h"
 #include "picture_cut.h"
+#include "stress_switches.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -49,7 +50,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     setWindowTitle(QStringLiteral("Lumikin"));
     setFixedSize(logical_size);
     // Unseen until revealed: a hidden window's page would not draw, a transparent one's does.
-    setWindowOpacity(0);
+    if (!stress_switches().no_opacity) setWindowOpacity(0);
 
     auto* page = new GuardedPage(profile_.profile(), view_);
     profile_.bind(*page, label_);
@@ -74,7 +75,11 @@ CharacterWindow::~CharacterWindow() {
     delete view_;
 }
 
-void CharacterWindow::load_page() { view_->page()->load(app_url(QStringLiteral("/index.html"))); }
+void CharacterWindow::load_page() {
+    QUrl url = app_url(QStringLiteral("/index.html"));
+    if (stress_switches().plain_read) url.setQuery(QStringLiteral("plainRead"));
+    view_->page()->load(url);
+}
 
 void CharacterWindow::page_lost() {
     const auto wait = renderer_lost(host_, label_, losses_);
@@ -87,7 +92,7 @@ void CharacterWindow::page_lost() {
 
 void CharacterWindow::reveal() {
     revealed_ = true;
-    setWindowOpacity(1);
+    if (!stress_switches().no_opacity) setWindowOpacity(1);
     set_click_through(click_through_);
 }
 

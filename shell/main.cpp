@@ -36,6 +36,14 @@ int cannot_start(const std::string& reason) {
 
 int main(int argc, char** argv) {
     const StartOptions options = read_start_options(std::vector<std::string>(argv + 1, argv + argc));
+    if (options.error) {
+        std::fprintf(stderr, "%s\n%s", options.error->c_str(), usage_text());
+        return USAGE_EXIT_STATUS;
+    }
+    if (options.print_help) {
+        std::fputs(usage_text(), stdout);
+        return 0;
+    }
     if (options.print_version) {
         std::printf("Lumikin %s\n", app_version());
         return 0;

@@ -14,6 +14,7 @@
 #include "physical_geometry.h"
 #include "path_text.h"
 #include "stacking.h"
+#include "stress_switches.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -106,6 +107,7 @@ std::optional<Rect> QtShell::work_area(const std::string& label) {
 }
 
 Status QtShell::move_window(const std::string& label, int32_t x, int32_t y) {
+    if (stress_switches().no_moves) return {};
     return act(label, [&](CharacterWindow& w) { w.move(to_logical(x, y, screen_at_physical(x, y))); });
 }
 
@@ -157,6 +159,7 @@ std::optional<WId> QtShell::native_id(const std::string& label) {
 }
 
 void QtShell::raise_topmost(const std::string& label) {
+    if (stress_switches().no_raise) return;
     if (auto native = native_id(label)) platform::raise_topmost(*native);
 }
 

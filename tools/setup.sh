@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything Lumikin needs to build, run and test on Debian 12.
-# Safe to run again: apt and npm ci skip what is already there.
+# Installs everything Lumikin needs to build and run on Debian 12; with --test, what its tests
+# need as well. Safe to run again: apt and npm ci skip what is already there.
+#   bash tools/setup.sh [--test]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +19,11 @@ PACKAGES=(
   mingw-w64 wine
   clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )
+# Only the test command's checks use these.
+TEST_PACKAGES=(
+  lintian desktop-file-utils appstream devscripts
+)
+if [ "${1:-}" = --test ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 
 missing=()
 # Node.js may come from elsewhere (its own npm included); take Debian's only when there is none.

@@ -2,11 +2,11 @@
 # Sets everything up, builds and runs every test: core unit tests (here and, cross-compiled,
 # under Wine), network tests against HTTPS on loopback, page module tests, browser tests of the
 # page and end-to-end tests of the real program under Xvfb (some as the loopback test build);
-# the build treats warnings as errors, the unit tests also run under the sanitizers, and the
-# C++ format and ESLint are checked.
+# the build treats warnings as errors, the unit tests also run under the sanitizers, the
+# C++ format and ESLint are checked, and the release packages are checked with Debian's tools.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/setup.sh
+bash tools/setup.sh --test
 bash tools/build.sh -DLUMIKIN_WERROR=ON
 failed=()
 # Runs one step; a failing step is named at the end instead of stopping the others.
@@ -28,6 +28,7 @@ for file in tests/e2e/*.test.mjs; do
 done
 step "fuzzing" bash tools/fuzz.sh 20000
 step "kill test" node tests/reliability/kill-test.mjs 50
+step "release check" bash tools/release/check.sh build
 if ((${#failed[@]})); then
   printf 'FAILED: %s\n' "${failed[@]}"
   exit 1

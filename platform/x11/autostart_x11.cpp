@@ -25,6 +25,16 @@ std::string exec_value(const fs::path& program) {
     return quoted + '"';
 }
 
+// TryExec is a plain string: only the backslash is escaped.
+std::string try_exec_value(const fs::path& program) {
+    std::string escaped;
+    for (char c : text_from_path(program)) {
+        if (c == '\\') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 } // namespace
 
 Result<bool> autostart_is_on(const Environment& env) {
@@ -45,6 +55,7 @@ Status switch_autostart(bool on, const fs::path& program, const Environment& env
     fs::create_directories(path.parent_path(), ec);
     if (ec) return Status::failure("자동 실행 폴더를 만들 수 없습니다: " + ec.message());
     return replace_file_durably(path, "[Desktop Entry]\nType=Application\nName=Lumikin\nExec=" + exec_value(program) +
+                                          "\nTryExec=" + try_exec_value(program) +
                                           "\nIcon=com.lumikin.app\nX-GNOME-Autostart-enabled=true\n");
 }
 

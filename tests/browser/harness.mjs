@@ -49,6 +49,16 @@ export async function openPage(browser, { files = {}, viewport = { width: 300, h
   host.handle('cursor', () => json(cursor));
   setup?.(host);
   const context = await browser.newContext({ viewport, hasTouch: touch, deviceScaleFactor: scale });
+  // Counts the page's commands still on their way, so that a test can wait until all have arrived.
+  await context.addInitScript(() => {
+    window.__commandsInFlight = 0;
+    const send = XMLHttpRequest.prototype.send;
+    XMLHttpRequest.prototype.send = function (...args) {
+      window.__commandsInFlight++;
+      this.addEventListener('loadend', () => window.__commandsInFlight--, { once: true });
+      return send.apply(this, args);
+    };
+  });
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (e) => errors.push(e));
@@ -91,6 +101,17 @@ export async function withPage(browser, options, body) {
 export async function cursorPushes(session, count) {
   const target = session.pushes.issued + count;
   await until(() => session.pushes.reached >= target, { what: `${count} cursor pushes` });
+}
+
+// Waits until what the page was last told has had its effect on the host: two animation frames
+// since, every pixel read asked for until then answered (they answer in order), and every command
+// sent until then arrived.
+export async function settle(page) {
+  await page.evaluate(async () => {
+    await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+    await window.__lumikinDebug.hitTest(0, 0);
+  });
+  await until(() => page.evaluate(() => window.__commandsInFlight === 0), { what: 'the page\'s commands to arrive' });
 }
 
 // Polls until `probe()` is truthy; fails after `timeout` ms.

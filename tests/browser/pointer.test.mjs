@@ -1,7 +1,7 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, until, withPage } from './harness.mjs';
+import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, settle, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -17,9 +17,6 @@ const withCharacter = (options, body) =>
     const area = await drawnArea(session.page);
     await body({ ...session, at: area.inner, area });
   });
-
-// The page does not wait for its commands; give the last ones time to arrive.
-const settle = (page) => page.waitForTimeout(150);
 
 const gestureCalls = (host) =>
   host.calls.map((c) => c.name).filter((n) => ['drag_start', 'drag_move', 'drag_end', 'open_menu'].includes(n));

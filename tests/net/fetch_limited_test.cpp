@@ -38,9 +38,10 @@ TEST_F(FetchLimited, AnswersBodiesAndFailuresByTheirLimitStatusAndCertificate) {
         {"a certificate from another authority", server->other_url("/user-agent"), 100, false, "certificate"},
         {"a refused connection", "https://localhost:" + std::to_string(testing::closed_port()) + "/", 100, false,
          "onnect"},
-        {"a redirect to plain http", server->url("/redirect-to-http"), 100, false, "http"},
+        {"a redirect to plain http", server->url("/redirect-to-http"), 1000, false, "http"},
         {"a redirect within https", server->url("/redirect-to-https"), 1000, true, "small"},
-        {"a plain http url", "http://localhost:" + std::to_string(server->port) + "/", 100, false, "http"},
+        {"a plain http url", "http://localhost:" + std::to_string(server->plain_port) + "/g/models.json", 1000, false,
+         "http"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,7 +1,9 @@
 // The server the network tests of the host run against: node fixture-server.mjs CA-FOLDER.
-// Prints one line {"port", "otherPort", "ca"} once both servers listen, then serves until killed
-// or until its standard input closes (the test program that started it has gone).
-// otherPort serves the same routes with a certificate from an authority the tests never trust.
+// Prints one line {"port", "otherPort", "plainPort", "ca"} once every server listens, then serves
+// until killed or until its standard input closes (the test program that started it has gone).
+// otherPort serves the same routes with a certificate from an authority the tests never trust,
+// plainPort the same routes over plain http, so that a refusal of http is told from a failure.
+import http from 'node:http';
 import { startHttpsServer, testCertificates } from './https-server.mjs';
 
 const MiB = 1024 * 1024;
@@ -51,7 +53,7 @@ function handler(request, response) {
     response.writeHead(200);
     response.end(request.headers['user-agent'] ?? '');
   } else if (url.pathname === '/redirect-to-http') {
-    response.writeHead(302, { location: `http://localhost:${url.port || 443}/g/models.json` });
+    response.writeHead(302, { location: `http://localhost:${plain.address().port}/g/models.json` });
     response.end();
   } else if (url.pathname === '/redirect-to-https') {
     response.writeHead(302, { location: '/g/models.json' });
@@ -65,6 +67,9 @@ function handler(request, response) {
 const certificates = testCertificates(process.argv[2]);
 const test = await startHttpsServer({ certificates, handler });
 const other = await startHttpsServer({ certificates, authority: 'other', handler });
-process.stdout.write(JSON.stringify({ port: test.port, otherPort: other.port, ca: certificates.ca }) + '\n');
+const plain = http.createServer(handler);
+await new Promise((resolve) => plain.listen(0, '127.0.0.1', resolve));
+process.stdout.write(JSON.stringify({ port: test.port, otherPort: other.port, plainPort: plain.address().port,
+                                      ca: certificates.ca }) + '\n');
 process.stdin.on('end', () => process.exit(0));
 process.stdin.resume();

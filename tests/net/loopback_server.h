@@ -46,6 +46,7 @@ public:
         if (!ready.is_object()) throw std::runtime_error("the fixture server did not start: " + line);
         port = ready.at("port").get<int>();
         other_port = ready.at("otherPort").get<int>();
+        plain_port = ready.at("plainPort").get<int>();
         ca_file = ready.at("ca").get<std::string>();
     }
     ~LoopbackServer() {
@@ -61,7 +62,7 @@ public:
         return "https://localhost:" + std::to_string(other_port) + path;
     }
 
-    int port = 0, other_port = 0;
+    int port = 0, other_port = 0, plain_port = 0;
     std::string ca_file;
 
 private:

@@ -41,6 +41,7 @@ TEST(Autostart, WritesAndRemovesTheXdgEntry) {
         EXPECT_TRUE(platform::autostart_is_on(env).value());
         EXPECT_EQ(read(c.entry), "[Desktop Entry]\nType=Application\nName=Lumikin\n"
                                  "Exec=\"/opt/my \\\"apps\\\"/\\$HOME/\\`x\\`\\\\lumikin\"\n"
+                                 "TryExec=/opt/my \"apps\"/$HOME/`x`\\\\lumikin\n"
                                  "Icon=com.lumikin.app\nX-GNOME-Autostart-enabled=true\n");
 
         ASSERT_TRUE(platform::switch_autostart(false, "/opt/lumikin", env));

@@ -2,7 +2,7 @@
 # Installs a release archive for this user alone, in the layout the program updates by itself:
 #   ~/.local/lib/lumikin/<version>/   the archive's tree
 #   ~/.local/bin/lumikin              a link to the current version's program
-# plus the launcher and icon where the desktop finds them.
+# plus the launcher and icons where the desktop finds them. uninstall-user.sh takes it away again.
 #   bash install-user.sh lumikin-<version>-linux-x86_64.tar.gz [PREFIX]   (PREFIX: ~/.local)
 set -euo pipefail
 archive=${1:?usage: install-user.sh lumikin-VERSION-linux-x86_64.tar.gz [PREFIX]}
@@ -25,8 +25,12 @@ mv -T "$prefix/bin/.lumikin.next" "$prefix/bin/lumikin"
 
 # The launcher points at the link, which every update moves on to the new version.
 share=${XDG_DATA_HOME:-$prefix/share}
-mkdir -p "$share/applications" "$share/icons/hicolor/128x128/apps"
+mkdir -p "$share/applications"
 sed "s|^Exec=.*|Exec=\"$prefix/bin/lumikin\"|" "$versions/$version/share/applications/com.lumikin.app.desktop" \
   > "$share/applications/com.lumikin.app.desktop"
-cp "$versions/$version/share/icons/hicolor/128x128/apps/com.lumikin.app.png" "$share/icons/hicolor/128x128/apps/"
+for icon in "$versions/$version"/share/icons/hicolor/*/apps/com.lumikin.app.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  mkdir -p "$share/icons/hicolor/$size/apps"
+  cp "$icon" "$share/icons/hicolor/$size/apps/"
+done
 echo "Lumikin $version: $prefix/bin/lumikin"

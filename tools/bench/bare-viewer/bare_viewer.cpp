@@ -1,11 +1,14 @@
-// bare_viewer --root <page-root> --model <file.vrm> --windows N --fps F --antialias 0|1
+// bare_viewer --root <page-root> --model <file.vrm> --windows N --fps F --antialias 0|1 [--walk 1]
 // N frameless, translucent 288×384 windows, one shared profile, each drawing the model at F
-// frames a second (0: every animation frame). Files come from one custom scheme.
+// frames a second (0: every animation frame). Files come from one custom scheme. With --walk 1
+// every window walks to and fro along its row, a step every 40 ms, as wandering characters move.
 #include <QApplication>
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -13,6 +16,8 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <vector>
 
 namespace {
 
@@ -51,9 +56,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     QCommandLineParser args;
-    for (const char* name : {"root", "model", "windows", "fps", "antialias"}) args.addOption({name, name, name});
+    for (const char* name : {"root", "model", "windows", "fps", "antialias", "walk"})
+        args.addOption({name, name, name});
     args.process(app);
     const int windows = args.value("windows").toInt();
+    QList<QWebEngineView*> views;
 
     const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
     auto* profile = new QWebEngineProfile(&app);
@@ -71,6 +78,20 @@ int main(int argc, char** argv) {
         url.setQuery(QUrlQuery{{"fps", args.value("fps")}, {"aa", args.value("antialias")}});
         page->load(url);
         view->show();
+        views.append(view);
+    }
+    QTimer walk;
+    std::vector<int> heading(views.size(), 1);
+    if (args.value("walk") == "1") {
+        QObject::connect(&walk, &QTimer::timeout, [&views, &heading] {
+            const int width = QGuiApplication::primaryScreen()->geometry().width();
+            for (int i = 0; i < views.size(); ++i) {
+                const int x = views[i]->x() + heading[i] * 3;
+                if (x < 0 || x + views[i]->width() > width) heading[i] = -heading[i];
+                else views[i]->move(x, views[i]->y());
+            }
+        });
+        walk.start(40);
     }
     return QApplication::exec();
 }

@@ -93,8 +93,8 @@ Status open_character_window(Host& host, const std::string& label) {
     const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
     const Position target = initial_position(cfg.position, pw, ph, *s, monitors);
     if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
-    // The settings hold where the window is, also when the remembered place was not usable.
-    if (cfg.position != target) remember_position(host, label);
+    // A remembered place that could not be used is replaced by where the window is.
+    if (cfg.position && *cfg.position != target) remember_position(host, label);
     // Clicks fall through until the page reports the pointer over the character.
     if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
     if (auto shown = host.shell.show_window(label); !shown) return shown;

@@ -103,7 +103,7 @@ async function assertOnFloor(id, ratio, what) {
 }
 
 let first, ratio;
-test('the character opens at the bottom right with its feet on the floor, and config.json says where', async () => {
+test('the character opens at the bottom right with its feet on the floor, where it opens again next time', async () => {
   first = await onlyCharacterWindow(desktop.env);
   const g = await drawn(first);
   assert.deepEqual([g.width, g.height], [DEFAULT.width, DEFAULT.height]);
@@ -111,8 +111,8 @@ test('the character opens at the bottom right with its feet on the floor, and co
   ratio = (g.y + g.height - floorOf()) / g.height;
   assert.ok(ratio > 0.02 && ratio < 0.5, `foot ratio ${ratio}`);
   await assertOnFloor(first, ratio, 'at the start');
-  await waitFor(() => saved()['fenn-1']?.position, { what: 'the saved position' });
-  assert.deepEqual(saved()['fenn-1'].position, position(g));
+  // Nothing remembered: the default placement holds, and nothing is written for it.
+  assert.equal(saved()['fenn-1'].position, undefined);
 });
 
 test('크기 → 아주 크게 and back keeps the centre and the feet on the floor, taller than the screen', async () => {

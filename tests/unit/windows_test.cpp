@@ -57,8 +57,10 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
         const auto& w = h.shell.windows.at("fenn-1");
         EXPECT_EQ(w.rect, c.expected);
-        EXPECT_EQ(config_for(h.state, "fenn-1").position, (Position{c.expected.x, c.expected.y}))
-            << "the settings hold it";
+        // A remembered place that was not used is replaced; without one nothing is written.
+        const std::optional<Position> kept =
+            c.remembered ? std::optional(Position{c.expected.x, c.expected.y}) : std::nullopt;
+        EXPECT_EQ(config_for(h.state, "fenn-1").position, kept);
         EXPECT_TRUE(w.visible);
         EXPECT_FALSE(w.revealed) << "unseen until its page asks";
         EXPECT_TRUE(w.ignore_mouse);
@@ -286,8 +288,8 @@ TEST_F(WindowsTest, AddOpensTheNewCharacterLeftOfTheSourceWithItsSize) {
 TEST_F(WindowsTest, AddWithAnUnreadableSourceOpensAtTheDefaultPlacement) {
     t.shell.add_window("fenn-1", {1000, 600, 288, 384}).rect_readable = false;
     ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    EXPECT_FALSE(stored("fenn-2").position);
     EXPECT_EQ(rect("fenn-2"), (Rect{1612, 656, 288, 384}));
-    EXPECT_EQ(stored("fenn-2").position, (Position{1612, 656}));
 }
 
 TEST_F(WindowsTest, AFailedOpenKeepsTheNewRecord) {

@@ -1,18 +1,23 @@
 // Process entry: the single-instance guard first, then the shell's facilities, the setup
 // step and the event loop.
+#include "app_folders.h"
 #include "app_paths.h"
 #include "app_scheme.h"
 #include "app_version.h"
 #include "build_settings.h"
 #include "curl_network.h"
 #include "desktop_session.h"
+#include "display_loss.h"
 #include "main/setup.h"
 #include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
 #include "qt_translations.h"
+#include "settings/settings_read.h"
 #include "single_instance.h"
 #include "updater/updater.h"
+#include "watchdog/crash_notice.h"
+#include "watchdog_entry.h"
 #include "webengine_flags.h"
 
 #include <QApplication>
@@ -48,11 +53,16 @@ int main(int argc, char** argv) {
         std::printf("Lumikin %s\n", app_version());
         return 0;
     }
+    if (const auto status = watch_drawing_process(argc, argv)) return *status;
+    // From here on this process draws.
     // The toolkit aborts the process when it cannot reach a display; ask first.
     if (auto why = platform::start_on_display(platform::process_environment())) return cannot_start(*why);
+    const std::optional<std::filesystem::path> folder = settings_folder_path();
+    if (!folder) return cannot_start(platform::NO_USER_FOLDER);
 
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    end_quietly_when_the_display_goes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);
@@ -61,7 +71,7 @@ int main(int argc, char** argv) {
     // The program ends when its last character window is gone; the shell watches for that.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance guard(settings_folder_path());
+    SingleInstance guard(*folder);
     if (!guard.claim()) return 0;
 
     // The dialog facility, the autostart facility, the menu-event handler, the window-event
@@ -72,8 +82,10 @@ int main(int argc, char** argv) {
     shell.attach(guard);
     static ProcessWide process;
 
-    const std::filesystem::path path = settings_file_path();
-    Settings settings = load_settings(path);
+    const std::filesystem::path path = *folder / "config.json";
+    SettingsRead read = read_settings(path);
+    if (read.unreadable) std::fprintf(stderr, "%s\n", unreadable_settings_line(*read.unreadable).c_str());
+    Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));
     static CurlNetwork network(build::TLS_CA_FILE);
@@ -82,6 +94,7 @@ int main(int argc, char** argv) {
     shell.attach(host);
 
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
+    show_crash_notice_once(shell, CrashFiles{state_folder_path()});
     if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
     const int code = QApplication::exec();
     guard.release();

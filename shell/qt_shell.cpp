@@ -15,6 +15,7 @@
 #include "path_text.h"
 #include "stacking.h"
 #include "stress_switches.h"
+#include "tar_unpack.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -230,8 +231,11 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
 namespace {
 // A box that goes when closed. Texts can carry what a downloaded file or a release's notes say:
 // never read them as markup. They can be selected and copied (an address, an error text).
+// A message box is modal to the whole program unless told otherwise; the characters and their
+// menus must go on working while one is up.
 QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
     auto* box = new QMessageBox(icon, title, text);
+    box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -313,16 +317,9 @@ std::filesystem::path QtShell::program_path() {
     return std::filesystem::path(QCoreApplication::applicationFilePath().toStdWString());
 }
 
+// In this process, so nothing it starts can outlive the program.
 Status QtShell::unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) {
-    QProcess tar;
-    tar.start(QStringLiteral("tar"),
-              {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
-               QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
-    if (!tar.waitForFinished(5 * 60 * 1000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
-        const QString why = QString::fromLocal8Bit(tar.readAllStandardError()).trimmed();
-        return Status::failure("새 버전을 풀 수 없습니다: " + (why.isEmpty() ? tar.errorString() : why).toStdString());
-    }
-    return {};
+    return unpack_tar_gz(tar_gz, into);
 }
 
 Status QtShell::hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) {

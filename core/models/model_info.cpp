@@ -1,6 +1,7 @@
 #include "model_info.h"
 
 #include "vrm_meta.h"
+#include "../bidi_controls.h"
 #include "../path_text.h"
 #include "../windows/fenn_runtime.h"
 
@@ -11,7 +12,8 @@ std::string model_info_text(Host& host, const std::string& model_path) {
     const Result<std::vector<MetaLine>> meta =
         builtin ? read_vrm_meta(host.builtin_model) : read_vrm_meta_file(path_from_text(model_path));
     std::string text =
-        "파일: " + (builtin ? std::string("내장 캐릭터") : text_from_path(path_from_text(model_path).filename()));
+        "파일: " + (builtin ? std::string("내장 캐릭터")
+                            : without_bidi_controls(text_from_path(path_from_text(model_path).filename())));
     if (!meta) return text + "\n이 모델 파일에서 정보를 읽을 수 없습니다: " + meta.error();
     for (const MetaLine& line : meta.value()) text += "\n" + line.label + ": " + line.value;
     return text;
@@ -20,7 +22,7 @@ std::string model_info_text(Host& host, const std::string& model_path) {
 void show_model_info(Host& host, const std::string& label) {
     // Before its page asked for a model the character shows the built-in one.
     const std::string path = model_path_of(host.state, label).value_or(BUILTIN_MODEL);
-    host.tasks.run(
+    host.run_in_background(
         [&host, path] { host.shell.show_message(MessageKind::Information, "모델 정보", model_info_text(host, path)); });
 }
 

@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> roaming_app_folder(const Environment& env) 
 
 } // namespace
 
-std::filesystem::path settings_folder(const Environment& env) {
+std::optional<std::filesystem::path> settings_folder(const Environment& env) {
     // Without APPDATA the working folder stands in rather than no settings at all.
     return roaming_app_folder(env).value_or(std::filesystem::path(APP_IDENTIFIER));
 }
@@ -22,6 +22,13 @@ std::optional<std::filesystem::path> models_folder(const Environment& env) {
     auto folder = roaming_app_folder(env);
     if (!folder) return std::nullopt;
     return *folder / "models";
+}
+
+std::filesystem::path state_folder(const Environment& env) {
+    const auto local = env("LOCALAPPDATA");
+    // Beside the settings when the local folder is unknown.
+    if (!local || local->empty()) return settings_folder(env);
+    return path_from_text(*local) / APP_IDENTIFIER;
 }
 
 } // namespace lumikin::platform

@@ -2,7 +2,7 @@
 #include "ground/host/settings_access.h"
 #include "temp_dir.h"
 #include "ground/state/fenn_runtime.h"
-#include "windows/first_stand.h"
+#include "placement/windows/first_stand.h"
 
 #include <gtest/gtest.h>
 

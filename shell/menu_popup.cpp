@@ -1,12 +1,14 @@
 #include "menu_popup.h"
 
+#include "bidi_controls.h"
+
 #include <QCursor>
 #include <QMenu>
 
 namespace lumikin {
 
 QString menu_label_text(const std::string& label) {
-    return QString::fromStdString(label)
+    return QString::fromStdString(without_bidi_controls(label))
         .replace(QLatin1Char('&'), QLatin1String("&&"))
         .replace(QLatin1Char('\t'), QLatin1Char(' '));
 }

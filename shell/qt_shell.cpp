@@ -15,6 +15,7 @@
 #include "path_text.h"
 #include "stacking.h"
 #include "stress_switches.h"
+#include "tar_unpack.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -313,16 +314,9 @@ std::filesystem::path QtShell::program_path() {
     return std::filesystem::path(QCoreApplication::applicationFilePath().toStdWString());
 }
 
+// In this process, so nothing it starts can outlive the program.
 Status QtShell::unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) {
-    QProcess tar;
-    tar.start(QStringLiteral("tar"),
-              {QStringLiteral("-xzf"), QString::fromStdWString(tar_gz.wstring()), QStringLiteral("-C"),
-               QString::fromStdWString(into.wstring()), QStringLiteral("--no-same-owner")});
-    if (!tar.waitForFinished(5 * 60 * 1000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0) {
-        const QString why = QString::fromLocal8Bit(tar.readAllStandardError()).trimmed();
-        return Status::failure("새 버전을 풀 수 없습니다: " + (why.isEmpty() ? tar.errorString() : why).toStdString());
-    }
-    return {};
+    return unpack_tar_gz(tar_gz, into);
 }
 
 Status QtShell::hand_over_to(const std::filesystem::path& program, const std::vector<std::string>& arguments) {

@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-base-dev qt6-webengine-dev qt6-webengine-dev-tools libqt6opengl6-dev
   libgl-dev libgl1-mesa-dri libx11-dev libxcb1-dev libxcb-shape0-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcurl4-openssl-dev openssl
-  libsodium-dev minisign
+  libsodium-dev minisign libarchive-dev
   xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer
   chromium fonts-noto-cjk
   mingw-w64 wine

@@ -105,10 +105,12 @@ Result<std::vector<GalleryModel>> parse_catalogue(std::string_view body) {
     if (duplicate) return R::failure("목록 항목에 같은 키가 두 번 있습니다");
     if (!document.is_array()) return R::failure("목록이 배열이 아닙니다");
     std::vector<GalleryModel> kept;
+    std::set<std::string> ids; // an id names one file: its first entry stands, later ones are dropped
     for (const json& element : document) {
         Result<GalleryModel> entry = entry_from(element);
         if (!entry) return R::failure(entry.error());
-        if (keeps(entry.value()) && kept.size() < MAX_GALLERY_MODELS) kept.push_back(std::move(entry.value()));
+        if (keeps(entry.value()) && kept.size() < MAX_GALLERY_MODELS && ids.insert(entry.value().id).second)
+            kept.push_back(std::move(entry.value()));
     }
     return kept;
 }

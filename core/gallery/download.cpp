@@ -1,11 +1,11 @@
 #include "catalogue.h"
 #include "gallery.h"
 #include "../menu/character_menu.h"
+#include "../models/glb_check.h"
 #include "../path_text.h"
 #include "../settings/durable_file.h"
 #include "../windows/windows.h"
 
-#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -21,7 +21,7 @@ Status fetch_and_store(Host& host, const GalleryModel& model, const std::string&
     const Result<Bytes> body = host.network.fetch_limited(url, DOWNLOAD_TIMEOUT, GALLERY_MODEL_LIMIT);
     if (!body) return Status::failure(body.error());
     const Bytes& bytes = body.value();
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "glTF", 4) != 0) return Status::failure("VRM 파일이 아닙니다");
+    if (auto model_file = check_vrm_glb(bytes); !model_file) return model_file;
     const fs::path path = path_from_text(destination);
     const fs::path folder = path.parent_path();
     if (folder.empty()) return Status::failure("저장 폴더가 없습니다");

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "model_files.h"
+#include "../bidi_controls.h"
 #include "../menu/character_menu.h"
 
 #include <charconv>
@@ -99,7 +100,7 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
         std::lock_guard guard(host.state.downloading.lock);
         if (!host.state.downloading.value.insert(id).second) return; // already on its way
     }
-    host.shell.emit_event(label, "notice", "'" + entry->name + "' 받는 중…");
+    host.shell.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
     host.tasks.run(
         [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
 }

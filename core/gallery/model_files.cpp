@@ -1,7 +1,11 @@
 #include "model_files.h"
 
 #include "catalogue.h"
+#include "../models/glb_check.h"
 #include "../path_text.h"
+
+#include <array>
+#include <fstream>
 
 namespace lumikin {
 
@@ -26,7 +30,13 @@ bool is_downloaded(Host& host, const GalleryModel& model) {
     std::error_code ec;
     const uintmax_t length = std::filesystem::file_size(*path, ec);
     if (ec || length == 0) return false;
-    return model.size == 0 || model.size == length;
+    if (model.size != 0) return model.size == length;
+    // Without a size to compare, the file's own header must give its length: a file cut short
+    // or one that is no model does not count as downloaded.
+    std::array<unsigned char, GLB_FILE_HEADER_SIZE> header{};
+    std::ifstream in(*path, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header.data()), header.size());
+    return in && glb_header_fits(header, length);
 }
 
 } // namespace lumikin

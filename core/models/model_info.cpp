@@ -1,6 +1,7 @@
 #include "model_info.h"
 
 #include "vrm_meta.h"
+#include "../bidi_controls.h"
 #include "../path_text.h"
 #include "../windows/fenn_runtime.h"
 
@@ -11,7 +12,8 @@ std::string model_info_text(Host& host, const std::string& model_path) {
     const Result<std::vector<MetaLine>> meta =
         builtin ? read_vrm_meta(host.builtin_model) : read_vrm_meta_file(path_from_text(model_path));
     std::string text =
-        "파일: " + (builtin ? std::string("내장 캐릭터") : text_from_path(path_from_text(model_path).filename()));
+        "파일: " + (builtin ? std::string("내장 캐릭터")
+                            : without_bidi_controls(text_from_path(path_from_text(model_path).filename())));
     if (!meta) return text + "\n이 모델 파일에서 정보를 읽을 수 없습니다: " + meta.error();
     for (const MetaLine& line : meta.value()) text += "\n" + line.label + ": " + line.value;
     return text;

@@ -1,5 +1,8 @@
 #include "vrm_meta.h"
 
+#include "glb_check.h"
+#include "../bidi_controls.h"
+
 #include "../utf8.h"
 
 #include <nlohmann/json.hpp>
@@ -18,10 +21,6 @@ using Lines = std::vector<MetaLine>;
 constexpr size_t VALUE_CHARACTERS = 200;
 constexpr const char* NOT_GIVEN = "적혀 있지 않음";
 
-uint32_t little_endian(std::span<const unsigned char> b, size_t at) {
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
 // One line of a message box: no line breaks or other control characters, and not endless.
 std::string one_line(std::string_view text) {
     std::string out;
@@ -32,7 +31,7 @@ std::string one_line(std::string_view text) {
             return false;
         }
         if (c < 0x20 || c == 0x7F) out += ' ';
-        else out += bytes;
+        else if (!is_bidi_control(c)) out += bytes;
         return true;
     });
     return out;
@@ -151,11 +150,11 @@ Result<uint32_t> glb_json_length(std::span<const unsigned char> header, uint64_t
     using R = Result<uint32_t>;
     if (header.size() < 12 || std::memcmp(header.data(), "glTF", 4) != 0) return R::failure("GLB 파일이 아닙니다");
     if (header.size() < GLB_HEADER_SIZE || file_size < GLB_HEADER_SIZE) return R::failure("파일이 잘려 있습니다");
-    if (little_endian(header, 4) != 2) return R::failure("지원하지 않는 GLB 버전입니다");
-    const uint32_t declared = little_endian(header, 8);
+    if (glb_u32(header, 4) != 2) return R::failure("지원하지 않는 GLB 버전입니다");
+    const uint32_t declared = glb_u32(header, 8);
     if (declared < GLB_HEADER_SIZE || declared > file_size) return R::failure("파일이 잘려 있습니다");
     if (std::memcmp(header.data() + 16, "JSON", 4) != 0) return R::failure("GLB의 첫 부분이 JSON이 아닙니다");
-    const uint32_t length = little_endian(header, 12);
+    const uint32_t length = glb_u32(header, 12);
     if (length > declared - GLB_HEADER_SIZE || length > GLB_JSON_LIMIT)
         return R::failure("JSON 부분의 길이가 파일을 넘습니다");
     return length;

@@ -14,6 +14,9 @@ extern const char* const UPDATE_PLATFORM;
 
 // Whether the running program may replace its own files; otherwise the user updates it another way.
 bool can_install_itself(Host& host);
+// The lock file that lets one install at a time into the place this program is installed, or
+// why it cannot install itself.
+Result<std::filesystem::path> install_lock_file(Host& host);
 // Installs the package and hands over to the new version.
 Status install_package(Host& host, const Bytes& package, const FoundUpdate& update);
 

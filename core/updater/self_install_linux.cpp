@@ -7,14 +7,26 @@ namespace fs = std::filesystem;
 
 const char* const UPDATE_PLATFORM = "linux-x86_64";
 
+namespace {
+constexpr const char* NOT_A_USER_INSTALL = "이 프로그램은 스스로 업데이트할 수 없는 곳에 있습니다";
+}
+
 // Only a program that owns its files can replace them: a per-user install.
 bool can_install_itself(Host& host) { return find_user_install(host.shell.program_path()).has_value(); }
+
+// In the versions folder: every program that shares this install, and every answer in this one,
+// takes the same lock.
+Result<fs::path> install_lock_file(Host& host) {
+    const auto install = find_user_install(host.shell.program_path());
+    if (!install) return Result<fs::path>::failure(NOT_A_USER_INSTALL);
+    return install->versions / ".installing";
+}
 
 // Unpacks beside the running version, switches the link and restarts through it; the new
 // program removes the old folder once it has started.
 Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
     const auto install = find_user_install(host.shell.program_path());
-    if (!install) return Status::failure("이 프로그램은 스스로 업데이트할 수 없는 곳에 있습니다");
+    if (!install) return Status::failure(NOT_A_USER_INSTALL);
     const fs::path staging = install->versions / (".incoming-" + update.version);
     std::error_code error;
     fs::remove_all(staging, error);

@@ -8,6 +8,9 @@ const char* const UPDATE_PLATFORM = "windows-x86_64";
 // The installer replaces the program wherever it was installed.
 bool can_install_itself(Host&) { return true; }
 
+// Where the installer is written before it runs.
+Result<fs::path> install_lock_file(Host&) { return fs::temp_directory_path() / "lumikin-update.lock"; }
+
 // The installer runs with a progress window and no questions, and starts the new version itself.
 Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
     const bool msi = update.package.url.ends_with(".msi");

@@ -12,6 +12,7 @@ inline constexpr const char* UPDATE_LATER = "나중에";
 inline constexpr const char* UPDATE_CONNECT_FAILED =
     "업데이트 서버에 연결할 수 없습니다.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요.";
 inline constexpr const char* UPDATE_INSTALL_FAILED = "업데이트를 내려받지 못했습니다. 나중에 다시 시도해 주세요.";
+inline constexpr const char* UPDATE_ALREADY_INSTALLING = "업데이트를 이미 설치하고 있습니다.";
 inline constexpr size_t NOTES_CHAR_LIMIT = 1200;
 
 // Trimmed of white space at both ends; past the limit cut to it (in characters) and ended with "…".

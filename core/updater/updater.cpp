@@ -1,7 +1,9 @@
 #include "updater.h"
 
 #include "base64.h"
+#include "file_lock.h"
 #include "minisign.h"
+#include "release_claim.h"
 #include "semver.h"
 #include "self_install.h"
 #include "update_texts.h"
@@ -47,6 +49,11 @@ Result<Bytes> download_verified(Host& host, const FoundUpdate& update) {
     const auto signature = parse_signature(
         std::string_view(reinterpret_cast<const char*>(signature_file.value().data()), signature_file.value().size()));
     if (!signature) return R::failure(signature.error());
+    // Refused before the download: a package that claims to be something else is never wanted.
+    if (auto claim = check_release_claim(signature.value().trusted_comment, update.version, UPDATE_PLATFORM,
+                                         host.shell.version());
+        !claim)
+        return R::failure(claim.error());
     auto package = host.network.fetch_limited(update.package.url, PACKAGE_TIMEOUT, PACKAGE_LIMIT);
     if (!package) return package;
     if (auto verified = verify_signature(key.value(), signature.value(), package.value()); !verified)
@@ -103,9 +110,23 @@ void check_for_update(Host& host, bool interactive) {
     host.tasks.run([&host, interactive] { run_update_check(host, interactive); });
 }
 
+// A second install while one runs would unpack into the same folders: it is refused and changes nothing.
 void run_install(Host& host, const FoundUpdate& update) {
-    auto package = download_verified(host, update);
-    Status installed = package ? install_package(host, package.value(), update) : Status::failure(package.error());
+    const auto lock_file = install_lock_file(host);
+    std::optional<platform::FileLock> lock;
+    if (lock_file) lock.emplace(lock_file.value());
+    if (lock && lock->state() == platform::FileLock::State::Busy) {
+        show_update_message(host, UPDATE_ALREADY_INSTALLING);
+        return;
+    }
+    Status installed;
+    if (!lock) installed = Status::failure(lock_file.error());
+    else if (lock->state() != platform::FileLock::State::Held)
+        installed = Status::failure("업데이트 잠금 파일을 만들 수 없습니다: " + lock->error());
+    else {
+        auto package = download_verified(host, update);
+        installed = package ? install_package(host, package.value(), update) : Status::failure(package.error());
+    }
     if (!installed) {
         host.shell.diagnostic(install_failed_line(installed.error()));
         show_update_message(host, UPDATE_INSTALL_FAILED);

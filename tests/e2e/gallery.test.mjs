@@ -3,7 +3,7 @@
 // the character, and "모델 정보…" tells what the shown model says about itself.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, readdirSync } from 'node:fs';
 import path from 'node:path';
 import { READY_TIMEOUT, characterWindows, makeHome, menuWindows, geometry, messageBox, screenshot, settledGeometry, startDesktop,
          startProgram, waitFor, x } from './desktop.mjs';
@@ -55,7 +55,11 @@ before(async () => {
       if (request.url === `${base}models.json`) {
         await catalogue.opened;
         response.writeHead(200, { 'content-type': 'application/json' });
-        response.end(JSON.stringify([{ id: 'rin', name: '린', size: rin.length }, ['sol', '솔', 12345678]]));
+        response.end(JSON.stringify([{ id: 'rin', name: '린', size: rin.length }, ['sol', '솔', 12345678], ['broken', '깨진 모델']]));
+      } else if (request.url === `${base}models/broken.vrm`) {
+        // Starts like a model and is none: 27 bytes, with no size in the catalogue to compare.
+        response.writeHead(200, { 'content-length': 27 });
+        response.end(Buffer.concat([Buffer.from('glTF'), Buffer.alloc(23, 0x7f)]));
       } else if (request.url === `${base}models/rin.vrm`) {
         await download.opened;
         response.writeHead(200, { 'content-length': rin.length });
@@ -158,10 +162,27 @@ test('"모델 정보…" shows the shown model\'s name and licence', async () =>
 
 test('a model the server does not have ends in the warning box', async () => {
   await openGallery();
-  chooseWithKeys(desktop.env, ['Down', 'Return']); // 솔, which the server answers with 404
+  // Up, round to 깨진 모델 and on to 솔 (린 is shown, so its entry is disabled and skipped), which the
+  // server answers with 404.
+  chooseWithKeys(desktop.env, ['Up', 'Up', 'Return']);
   const box = await messageBox(desktop.env, '캐릭터 모음');
   assert.match(box.text, /캐릭터를 받지 못했습니다\.\s+인터넷 연결을 확인한 뒤 다시 시도해 주세요\./);
   await box.close();
   assert.match(run.stderr, /캐릭터를 받을 수 없습니다 \(sol\): .*404/);
+  assert.equal(await modelName(), 'Rin');
+});
+
+test('a file that starts with "glTF" and is no model ends in the warning box and replaces nothing', async () => {
+  const models = path.join(home.home, 'data', 'com.lumikin.app', 'models');
+  const config = readFileSync(home.configFile, 'utf8');
+  await openGallery();
+  chooseWithKeys(desktop.env, ['Up', 'Return']); // round to the last entry, 깨진 모델
+  const box = await messageBox(desktop.env, '캐릭터 모음');
+  assert.match(box.text, /캐릭터를 받지 못했습니다\./);
+  await box.close();
+  assert.match(run.stderr, /캐릭터를 받을 수 없습니다 \(broken\): VRM 파일이 아닙니다/);
+  assert.equal(readFileSync(home.configFile, 'utf8'), config);
+  assert.equal(JSON.parse(config).fenns['fenn-1'].modelPath, path.join(models, 'rin.vrm'));
+  assert.deepEqual(readdirSync(models), ['rin.vrm']);
   assert.equal(await modelName(), 'Rin');
 });

@@ -93,6 +93,18 @@ const WORKERS = {
     const shared = new SharedWorker(url);
     return new Promise((resolve) => { shared.port.onmessage = (e) => resolve(e.data); shared.port.postMessage(forged); });`,
 };
+// A document of no origin the page made, in a sandboxed frame: the page's own token would reach the
+// host with its request, so the host must tell it by who sent it.
+const FROM_DATA_FRAME = `const frame = document.createElement('iframe');
+    frame.sandbox = 'allow-scripts';
+    frame.srcdoc = '<script>const call = ' + CALL + '; call(' + JSON.stringify(forged) + ').then((a) => parent.postMessage(a, "*"));<' + '/script>';
+    const answer = new Promise((resolve) => {
+      addEventListener('message', (e) => e.source === frame.contentWindow && resolve(e.data));
+      setTimeout(() => resolve('the frame did not answer'), 20000);
+    });
+    document.body.appendChild(frame);
+    try { return await answer; } finally { frame.remove(); }`;
+WORKERS.dataFrame = FROM_DATA_FRAME;
 const callFrom = (page, where, forged) => page.evaluate(`async () => {
   const CALL = ${JSON.stringify(CALL)};
   const forged = ${JSON.stringify(forged)};
@@ -130,6 +142,11 @@ test('a SharedWorker speaks for no window: with a missing or forged token it is 
   for (const forged of FORGED) {
     assert.equal(await callFrom(pages[0], 'shared', forged), 'E이 창에서는 명령을 쓸 수 없습니다', `header ${forged}`);
   }
+});
+
+test("a document of no origin inside the page is refused, even with the page's own token on its request", async () => {
+  await liftPolicy(pages[0]);
+  for (const forged of [null, 'fenn-1']) assert.equal(await callFrom(pages[0], 'dataFrame', forged), 'network error', `header ${forged}`);
 });
 
 test('the policy blocks an inline script that is not the import map', async () => {

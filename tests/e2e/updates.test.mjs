@@ -59,17 +59,21 @@ after(async () => {
 });
 
 // latest.json for B, written by the release script; `spoil` changes the package after signing.
-function publishB({ spoil } = {}) {
+// `release` publishes another version's package, and `offered` a made-up version in latest.json
+// for the genuine package, as a hostile manifest would.
+function publishB({ spoil, release = B, offered = release } = {}) {
   const folder = mkdtempSync(path.join(work, 'release-'));
-  const file = path.join(folder, `lumikin-${B}-linux-x86_64.tar.gz`);
-  writeFileSync(file, readFileSync(path.join(packages, `lumikin-${B}-linux-x86_64.tar.gz`)));
+  const file = path.join(folder, `lumikin-${release}-linux-x86_64.tar.gz`);
+  writeFileSync(file, readFileSync(path.join(packages, `lumikin-${release}-linux-x86_64.tar.gz`)));
   writeFileSync(path.join(folder, 'notes.md'), '\n\n- 새 기능\n\n');
-  const url = `${build.base}lumikin-${B}-linux-x86_64.tar.gz`;
+  const url = `${build.base}lumikin-${release}-linux-x86_64.tar.gz`;
   execFileSync('node', [path.join(ROOT, 'tools/release/sign-release.mjs'), '--key', path.join(path.dirname(build.program), 'test-key/test.key'),
-                        '--version', B, '--notes', path.join(folder, 'notes.md'), '--out', folder, `${file}=${url}`], { stdio: 'ignore' });
+                        '--version', release, '--notes', path.join(folder, 'notes.md'), '--out', folder, `${file}=${url}`], { stdio: 'ignore' });
   const body = readFileSync(file);
   spoil?.(body);
-  files = { [new URL(build.endpoint).pathname]: readFileSync(path.join(folder, 'latest.json')),
+  const manifest = JSON.parse(readFileSync(path.join(folder, 'latest.json'), 'utf8'));
+  manifest.version = offered;
+  files = { [new URL(build.endpoint).pathname]: Buffer.from(JSON.stringify(manifest)),
             [new URL(url).pathname]: body };
 }
 
@@ -167,9 +171,9 @@ test('a check that fails: silently only the diagnostic line, from the menu the c
   });
 });
 
-test('a tampered package is refused: the running version stays and nothing on disk changes', async () => {
+test('a tampered package, and the genuine older package offered as a newer version, are refused: the running version stays and nothing on disk changes', async () => {
   publishB({ spoil: (body) => { body[Math.floor(body.length / 2)] ^= 1; } });
-  await withInstalledA(async ({ home, run, link, env }) => {
+  await withInstalledA(async ({ home, run, id, link, env }) => {
     const question = await nextBox();
     assert.match(question.text, new RegExp(`새 버전 ${B} 이\\(가\\) 나왔습니다\\. \\(지금 ${A}\\)\n\n- 새 기능\n\n지금 업데이트할까요\\?`));
     const before = tree(home.home + '/.local');
@@ -181,6 +185,20 @@ test('a tampered package is refused: the running version stays and nothing on di
     assert.deepEqual(tree(home.home + '/.local'), before);
     assert.equal(version(link, env), `Lumikin ${A}`);
     press(failed.id, 'Return');
+
+    // A's own signed package under a made-up higher version, asked for from the menu.
+    publishB({ release: A, offered: '9.9.9' });
+    await chooseUpdateCheck(id);
+    const offer = await nextBox([question.id, failed.id]);
+    assert.match(offer.text, new RegExp(`새 버전 9\\.9\\.9 이\\(가\\) 나왔습니다\\. \\(지금 ${A}\\)`));
+    press(offer.id, 'Return');
+    const refused = await nextBox([question.id, failed.id, offer.id]);
+    assert.match(refused.text, /업데이트를 내려받지 못했습니다\. 나중에 다시 시도해 주세요\./);
+    assert.match(run.stderr, new RegExp(`^업데이트 설치 실패: 서명된 버전\\(${A.replaceAll('.', '\\.')}\\)이 알려 온 버전\\(9\\.9\\.9\\)과 다릅니다$`, 'm'));
+    assert.equal(run.exited, null);
+    assert.deepEqual(tree(home.home + '/.local'), before);
+    assert.equal(version(link, env), `Lumikin ${A}`);
+    press(refused.id, 'Return');
   });
 });
 

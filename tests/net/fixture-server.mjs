@@ -8,15 +8,30 @@ import { startHttpsServer, testCertificates } from './https-server.mjs';
 
 const MiB = 1024 * 1024;
 const MODEL_LIMIT = 200 * MiB;
-const CHUNK = Buffer.alloc(MiB);
-CHUNK.write('glTF');
 const ZEROS = Buffer.alloc(MiB);
+const VRM_JSON = Buffer.from('{"extensions":{"VRMC_vrm":{"specVersion":"1.0","humanoid":{"humanBones":{}}}}}  ');
 
-// A GLB-looking body of `size` bytes, sent in pieces and held back while the socket is full.
+// The start of a VRM model of `size` bytes: GLB header, JSON chunk and the header of a binary
+// chunk of zeros that fills the rest.
+function modelHead(size) {
+  const head = Buffer.alloc(MiB);
+  head.write('glTF', 0);
+  head.writeUInt32LE(2, 4);
+  head.writeUInt32LE(size % 2 ** 32, 8);
+  head.writeUInt32LE(VRM_JSON.length, 12);
+  head.write('JSON', 16);
+  VRM_JSON.copy(head, 20);
+  const bin = 20 + VRM_JSON.length;
+  head.writeUInt32LE(Math.max(0, size - bin - 8) % 2 ** 32, bin);
+  head.write('BIN\0', bin + 4, 'latin1');
+  return head;
+}
+
+// A VRM model of `size` bytes, sent in pieces and held back while the socket is full.
 async function sendModel(response, size, { announce }) {
   response.writeHead(200, announce ? { 'content-length': size } : {});
   for (let sent = 0; sent < size;) {
-    const piece = (sent === 0 ? CHUNK : ZEROS).subarray(0, Math.min(MiB, size - sent));
+    const piece = (sent === 0 ? modelHead(size) : ZEROS).subarray(0, Math.min(MiB, size - sent));
     sent += piece.length;
     if (!response.write(piece)) await new Promise((resolve) => response.once('drain', resolve));
     if (response.destroyed) return;

@@ -52,6 +52,7 @@ public:
     std::vector<Later> later; // call_later's work, not run until a test runs it
     std::vector<std::pair<std::string, Menu>> popups;
     std::function<void()> while_popup;          // runs while a popped-up menu is on screen
+    std::function<void()> while_unpacking;      // runs as an update's package is unpacked
     std::optional<std::string> fail_create_for; // label whose creation fails
     std::function<void(std::optional<std::string>)> pending_dialog;
     std::optional<std::string> dialog_folder; // where the last file dialog opened; none: the home folder
@@ -220,8 +221,10 @@ public:
         diagnostics.push_back(text);
     }
     std::filesystem::path program_path() override { return program; }
-    // The real tar, as the program uses it.
+    // tar stands in for the program's own unpacking, which has tests of its own; the install's
+    // steps around it are what these tests check.
     Status unpack_archive(const std::filesystem::path& tar_gz, const std::filesystem::path& into) override {
+        if (while_unpacking) while_unpacking();
         const std::string command = "tar -xzf '" + tar_gz.string() + "' -C '" + into.string() + "' 2>/dev/null";
         if (std::system(command.c_str()) != 0) return Status::failure("tar failed");
         return {};

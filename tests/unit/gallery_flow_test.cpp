@@ -1,4 +1,5 @@
 #include "fake_shell.h"
+#include "glb_bytes.h"
 #include "gallery/gallery.h"
 #include "gallery/model_files.h"
 #include "settings/settings_access.h"
@@ -89,15 +90,13 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
 TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
     put_file("match", "glTF!");
     put_file("short", "glTF");
-    put_file("any", "glTF...");
+    put_file("any", testing::glb());
+    put_file("broken", "glTF" + std::string(23, '\x7F')); // without a size, its own header must fit
     put_file("empty", "");
-    t.state.catalogue.value = {{"match", "맞음", 5},
-                               {"short", "모자람", 5},
-                               {"any", "크기 모름", 0},
-                               {"empty", "빈 파일", 0},
-                               {"absent", "없음", 12345678}};
-    EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "크기 모름", "빈 파일 (받기 0.0MB)",
-                                                  "없음 (받기 11.8MB)"}));
+    t.state.catalogue.value = {{"match", "맞음", 5},  {"short", "모자람", 5},  {"any", "크기 모름", 0},
+                               {"broken", "깨짐", 0}, {"empty", "빈 파일", 0}, {"absent", "없음", 12345678}};
+    EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "크기 모름", "깨짐 (받기 0.0MB)",
+                                                  "빈 파일 (받기 0.0MB)", "없음 (받기 11.8MB)"}));
     current = model_file("match").string();
     EXPECT_EQ(labels().at(0), "맞음 ✓");
     EXPECT_FALSE(build_gallery_submenu(t.host, current).children.at(0).enabled);
@@ -124,7 +123,8 @@ TEST_F(Gallery, ADownloadIsStoredWholeAndShownOnTheCharacterItWasChosenFor) {
     put_file("rin", ""); // an empty file counts as not downloaded
     std::ofstream(dir.path() / "models" / "rin.vrm.part") << "left over from an interrupted run, and longer";
     const std::string url = std::string(BASE) + "models/rin.vrm";
-    t.network.answers.emplace(url, bytes("glTF and the rest"));
+    const std::string model = testing::glb(testing::VRM1_JSON, 2000);
+    t.network.answers.emplace(url, bytes(model));
     t.network.while_fetching = [&] {
         EXPECT_EQ(labels(), (std::vector<std::string>{"린 (받는 중…)"}));
         choose_gallery_model(t.host, "fenn-1", "rin"); // the same choice again while it runs
@@ -136,7 +136,7 @@ TEST_F(Gallery, ADownloadIsStoredWholeAndShownOnTheCharacterItWasChosenFor) {
     EXPECT_EQ(t.network.fetches[0].timeout, 600s);
     EXPECT_EQ(t.network.fetches[0].limit, 209715200u);
     EXPECT_EQ(events("notice"), (std::vector<std::string>{"'린' 받는 중…", ""}));
-    EXPECT_EQ(read(model_file("rin")), "glTF and the rest");
+    EXPECT_EQ(read(model_file("rin")), model);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "models" / "rin.vrm.part"));
     EXPECT_EQ(events("load-model"), (std::vector<std::string>{model_file("rin").string()}));
     EXPECT_EQ(load_settings(t.state.settings_path).fenns.at("fenn-1").model_path, model_file("rin").string());
@@ -150,9 +150,20 @@ TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
         std::optional<Bytes> answer;
         std::string diagnostic;
     };
+    const std::string not_a_vrm = "캐릭터를 받을 수 없습니다 (rin): VRM 파일이 아닙니다";
+    const std::string whole = testing::glb(testing::VRM1_JSON, 100);
+    std::string longer_than_said = whole, chunk_past_the_end = whole;
+    longer_than_said[8] = char(whole.size() + 1);
+    chunk_past_the_end[12] += 4; // the JSON chunk runs into the next one, which then ends past the file
     const Case cases[] = {
-        {"html page", bytes("<!doctype html>"), "캐릭터를 받을 수 없습니다 (rin): VRM 파일이 아닙니다"},
-        {"three bytes", bytes("glT"), "캐릭터를 받을 수 없습니다 (rin): VRM 파일이 아닙니다"},
+        {"html page", bytes("<!doctype html>"), not_a_vrm},
+        {"three bytes", bytes("glT"), not_a_vrm},
+        {"short header", bytes(whole.substr(0, 10)), not_a_vrm},
+        {"27 bytes starting with glTF", bytes("glTF" + std::string(23, 'x')), not_a_vrm},
+        {"a length other than the size", bytes(longer_than_said), not_a_vrm},
+        {"cut short", bytes(whole.substr(0, 60)), not_a_vrm},
+        {"a chunk past the end", bytes(chunk_past_the_end), not_a_vrm},
+        {"JSON without VRM", bytes(testing::glb(R"({"asset":{"version":"2.0"}})", 100)), not_a_vrm},
         {"refused", std::nullopt, "캐릭터를 받을 수 없습니다 (rin): Couldn't connect to server"},
     };
     t.state.catalogue.value = {{"rin", "린", 100}};
@@ -179,7 +190,7 @@ TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
 
 TEST_F(Gallery, ADownloadForACharacterClosedMeanwhileBringsNoRecordBack) {
     t.state.catalogue.value = {{"rin", "린", 0}};
-    t.network.answers.emplace(std::string(BASE) + "models/rin.vrm", bytes("glTF"));
+    t.network.answers.emplace(std::string(BASE) + "models/rin.vrm", bytes(testing::glb()));
     t.network.while_fetching = [&] { t.shell.windows.erase("fenn-1"); };
     choose("rin");
     EXPECT_TRUE(std::filesystem::exists(model_file("rin")));

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* ENDPOINT = "https://updates.test/lumikin/latest.json";
 constexpr const char* PACKAGE_URL = "https://updates.test/lumikin/lumikin-1.3.0-linux-x86_64.tar.gz";
+// What the release script writes into the signature.
+constexpr const char* CLAIM = "lumikin 1.3.0 linux-x86_64 lumikin-1.3.0-linux-x86_64.tar.gz";
 
 Bytes bytes_of(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
@@ -62,8 +64,12 @@ struct InstallFixture : ::testing::Test {
         testing::run_tool("tar -czf '" + (work.path() / "p.tar.gz").string() + "' -C '" + work.path().string() +
                           "' lumikin-1.3.0-linux-x86_64");
         package = testing::read_text(work.path() / "p.tar.gz");
-        signature_file = testing::sign(keys.path(), "release", work.path() / "p.tar.gz");
+        signature_file = signed_as(CLAIM);
         t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(package));
+    }
+
+    std::string signed_as(const std::string& claim, const char* key = "release") {
+        return testing::sign(keys.path(), key, work.path() / "p.tar.gz", false, claim);
     }
 
     FoundUpdate update(const std::string& signature) {
@@ -105,7 +111,7 @@ TEST_F(InstallFixture, UnpacksBesideTheRunningVersionSwitchesTheLinkAndRestartsT
 }
 
 TEST_F(InstallFixture, TheLegacySignatureFormServesToo) {
-    run_install(t.host, update(testing::sign(keys.path(), "release", work.path() / "p.tar.gz", true)));
+    run_install(t.host, update(testing::sign(keys.path(), "release", work.path() / "p.tar.gz", true, CLAIM)));
     EXPECT_EQ(t.shell.hand_overs.size(), 1u);
     EXPECT_EQ(testing::read_text(prefix / "bin/lumikin"), "program 1.3.0");
 }
@@ -136,16 +142,52 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "서명이 파일과 맞지 않습니다"},
                       Refusal{"SignedByAnotherKey",
-                              [](InstallFixture& f, FoundUpdate& u) {
-                                  u = f.update(testing::sign(f.keys.path(), "stranger", f.work.path() / "p.tar.gz"));
-                              },
+                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as(CLAIM, "stranger")); },
                               "다른 키로 만든 서명입니다"},
                       Refusal{"SignatureThatIsNoBase64",
                               [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
                               "서명을 읽을 수 없습니다"},
+                      // A genuine package of another release, offered as 1.3.0.
+                      Refusal{"SignedAsAnotherVersion",
+                              [](InstallFixture& f, FoundUpdate& u) {
+                                  u = f.update(
+                                      f.signed_as("lumikin 1.1.0 linux-x86_64 lumikin-1.1.0-linux-x86_64.tar.gz"));
+                              },
+                              "서명된 버전(1.1.0)이 알려 온 버전(1.3.0)과 다릅니다"},
+                      Refusal{"SignedForAnotherPlatform",
+                              [](InstallFixture& f, FoundUpdate& u) {
+                                  u = f.update(f.signed_as("lumikin 1.3.0 windows-x86_64 lumikin-1.3.0.msi"));
+                              },
+                              "서명된 플랫폼(windows-x86_64)이 이 컴퓨터의 것(linux-x86_64)이 아닙니다"},
+                      Refusal{"SignedWithoutTheReleaseComment",
+                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as("lumikin")); },
+                              "서명의 설명이 \"lumikin 버전 플랫폼 파일\" 꼴이 아닙니다"},
                       Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
                               "Couldn't connect to server"}),
     [](const auto& info) { return info.param.name; });
+
+// Two answers to two questions, or two programs sharing the install: the second one, started
+// while the first unpacks, is refused and touches nothing; the first completes.
+TEST_F(InstallFixture, ASecondInstallWhileOneRunsIsRefusedAndTheFirstCompletes) {
+    bool second_ran = false;
+    t.shell.while_unpacking = [&] {
+        if (second_ran) return;
+        second_ran = true;
+        const auto before = snapshot(home.path());
+        run_install(t.host, update(signature_file));
+        EXPECT_EQ(snapshot(home.path()), before);
+        EXPECT_TRUE(t.shell.hand_overs.empty());
+    };
+    run_install(t.host, update(signature_file));
+    ASSERT_TRUE(second_ran);
+    ASSERT_EQ(t.shell.messages.size(), 1u);
+    EXPECT_EQ(t.shell.messages[0].title, "Lumikin 업데이트");
+    EXPECT_EQ(t.shell.messages[0].text, "업데이트를 이미 설치하고 있습니다.");
+    EXPECT_TRUE(t.shell.diagnostics.empty()) << t.shell.diagnostics[0];
+    EXPECT_EQ(t.shell.hand_overs.size(), 1u);
+    EXPECT_EQ(testing::read_text(prefix / "bin/lumikin"), "program 1.3.0");
+    EXPECT_FALSE(fs::exists(versions / ".installing")) << "the lock goes with the install";
+}
 
 TEST_F(InstallFixture, ARestartThatFailsPutsTheLinkBack) {
     t.shell.hand_over_fails = true;

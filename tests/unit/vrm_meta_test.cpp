@@ -1,4 +1,5 @@
 #include "fake_shell.h"
+#include "glb_bytes.h"
 #include "models/model_info.h"
 #include "models/vrm_meta.h"
 #include "temp_dir.h"
@@ -13,22 +14,9 @@ namespace {
 using nlohmann::json;
 using Lines = std::vector<MetaLine>;
 
-void put_u32(std::string& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xFF);
-}
-
-// A GLB of the JSON chunk and a small binary chunk; `json_length` overrides the chunk's length field.
+// A GLB of the JSON chunk; `json_length` overrides the chunk's length field.
 std::string glb(const std::string& text, std::optional<uint32_t> json_length = std::nullopt) {
-    std::string chunk = text;
-    while (chunk.size() % 4) chunk += ' ';
-    std::string out = "glTF";
-    put_u32(out, 2);
-    put_u32(out, uint32_t(12 + 8 + chunk.size() + 8 + 4));
-    put_u32(out, json_length.value_or(uint32_t(chunk.size())));
-    out += "JSON" + chunk;
-    put_u32(out, 4);
-    out += std::string("BIN\0", 4) + std::string(4, '\0');
-    return out;
+    return testing::glb(text, 0, json_length);
 }
 
 Result<Lines> read(const std::string& bytes) {
@@ -126,10 +114,16 @@ TEST(VrmMeta, ReadsBothVersionsAndRefusesBrokenContainers) {
 }
 
 TEST(VrmMeta, ValuesStayOnOneLineAndShort) {
-    const json meta = {
-        {"extensions", {{"VRMC_vrm", {{"meta", {{"name", "a\nb\tc"}, {"version", std::string(300, 'v')}}}}}}}};
+    // Controls that reorder text go, joiners stay.
+    const json meta = {{"extensions",
+                        {{"VRMC_vrm",
+                          {{"meta",
+                            {{"name", "a\nb\tc"},
+                             {"authors", {"\u202Egnp.exe\u202C rtl", "\u2067\u200Fx\u2069\u200E", "👩\u200D💻 \u200C"}},
+                             {"version", std::string(300, 'v')}}}}}}}};
     const Lines lines = read(glb(meta.dump())).value();
     EXPECT_EQ(lines[0].value, "a b c");
+    EXPECT_EQ(lines[1].value, "gnp.exe rtl, x, 👩\u200D💻 \u200C");
     EXPECT_EQ(lines[2].value, std::string(200, 'v') + "…");
 }
 
@@ -144,6 +138,9 @@ TEST(ModelInfo, TheBoxNamesTheFileAndSaysPlainlyWhenItsMetaCannotBeRead) {
         << model_info_text(t.host, good);
     EXPECT_EQ(model_info_text(t.host, broken),
               "파일: broken.vrm\n이 모델 파일에서 정보를 읽을 수 없습니다: JSON 부분의 길이가 파일을 넘습니다");
+    const std::string reordering = dir.file("\u202Egnp.exe\u202C.vrm", glb(VRM1.dump()));
+    EXPECT_TRUE(model_info_text(t.host, reordering).starts_with("파일: gnp.exe.vrm\n"))
+        << model_info_text(t.host, reordering);
     EXPECT_EQ(model_info_text(t.host, (dir.path() / "gone.vrm").string()),
               "파일: gone.vrm\n이 모델 파일에서 정보를 읽을 수 없습니다: 파일을 열 수 없습니다");
     EXPECT_TRUE(model_info_text(t.host, BUILTIN_MODEL).starts_with("파일: 내장 캐릭터\n이름: 솔\n"));

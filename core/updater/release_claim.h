@@ -1,0 +1,16 @@
+#pragma once
+// What a signed package says it is: the signature's trusted comment "lumikin VERSION PLATFORM
+// FILE", as the release script writes it. The global signature makes the comment as trustworthy
+// as the package, so a genuine package cannot be passed off as another version or platform.
+#include "../result.h"
+
+#include <string_view>
+
+namespace lumikin {
+
+// Ok only for a comment of exactly that form naming `offered` (the manifest's version) and
+// `platform`, where that version is newer than `running`; otherwise why not.
+Status check_release_claim(std::string_view trusted_comment, std::string_view offered, std::string_view platform,
+                           std::string_view running);
+
+} // namespace lumikin

@@ -8,6 +8,8 @@ std::filesystem::path settings_folder_path() { return platform::settings_folder(
 
 std::filesystem::path settings_file_path() { return settings_folder_path() / "config.json"; }
 
+std::filesystem::path state_folder_path() { return platform::state_folder(platform::process_environment()); }
+
 std::optional<std::filesystem::path> models_folder_path() {
     return platform::models_folder(platform::process_environment());
 }

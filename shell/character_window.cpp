@@ -12,7 +12,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <QScreen>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
@@ -82,12 +81,29 @@ void CharacterWindow::load_page() {
 }
 
 void CharacterWindow::page_lost() {
-    const auto wait = renderer_lost(host_, label_, losses_);
-    if (!wait) {
-        hide();
-        return;
-    }
-    QTimer::singleShot(*wait, this, &CharacterWindow::load_page);
+    // Until the page is back the view paints an opaque white rectangle: unseen meanwhile.
+    setWindowOpacity(0);
+    // One renderer draws every page, so one record of its losses serves every window.
+    static RendererLosses losses;
+    renderer_lost(host_, label_, losses, [this] { reload_lost_page(); });
+}
+
+void CharacterWindow::reload_lost_page() {
+    auto* page = view_->page();
+    auto started = std::make_shared<QMetaObject::Connection>();
+    *started = connect(page, &QWebEnginePage::loadStarted, this, [page, started] {
+        QObject::disconnect(*started);
+        // The renderer started for the reload paints white unless told the background again, and
+        // the same colour counts as no change: the other fully transparent one.
+        const QColor now = page->backgroundColor();
+        page->setBackgroundColor(now == QColor(0, 0, 0, 0) ? QColor(255, 255, 255, 0) : QColor(0, 0, 0, 0));
+    });
+    auto finished = std::make_shared<QMetaObject::Connection>();
+    *finished = connect(page, &QWebEnginePage::loadFinished, this, [this, finished] {
+        QObject::disconnect(*finished);
+        setWindowOpacity(revealed_ ? 1 : 0);
+    });
+    load_page();
 }
 
 void CharacterWindow::reveal() {

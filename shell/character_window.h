@@ -51,12 +51,12 @@ private:
     void set_window_flag(Qt::WindowType flag, bool on);
     void load_page();
     void page_lost();
+    void reload_lost_page();
 
     Host& host_;
     const std::string label_;
     PageProfile& profile_;
     QWebEngineView* view_;
-    RendererLosses losses_;
     bool revealed_ = false;
     bool click_through_ = false; // as last asked; in effect once revealed
 };

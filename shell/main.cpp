@@ -6,12 +6,15 @@
 #include "build_settings.h"
 #include "curl_network.h"
 #include "desktop_session.h"
+#include "display_loss.h"
 #include "main/setup.h"
 #include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
 #include "single_instance.h"
 #include "updater/updater.h"
+#include "watchdog/crash_notice.h"
+#include "watchdog_entry.h"
 #include "webengine_flags.h"
 
 #include <QApplication>
@@ -47,11 +50,14 @@ int main(int argc, char** argv) {
         std::printf("Lumikin %s\n", app_version());
         return 0;
     }
+    if (const auto status = watch_drawing_process(argc, argv)) return *status;
+    // From here on this process draws.
     // The toolkit aborts the process when it cannot reach a display; ask first.
     if (auto why = platform::start_on_display(platform::process_environment())) return cannot_start(*why);
 
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+    end_quietly_when_the_display_goes();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);
@@ -80,6 +86,7 @@ int main(int argc, char** argv) {
     shell.attach(host);
 
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
+    show_crash_notice_once(shell, CrashFiles{state_folder_path()});
     if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
     const int code = QApplication::exec();
     guard.release();

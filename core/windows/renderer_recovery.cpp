@@ -1,25 +1,33 @@
 #include "renderer_recovery.h"
 
 #include "../dragging/dragging.h"
+#include "../exit_status.h"
 
 namespace lumikin {
 
-std::optional<std::chrono::milliseconds> RendererLosses::lost(Instant now) {
-    while (!recent_.empty() && now - recent_.front() >= RENDERER_LOSS_WINDOW) recent_.pop_front();
-    recent_.push_back(now);
-    if (int(recent_.size()) > RENDERER_LOSSES_TOLERATED) return std::nullopt;
-    return RENDERER_RELOAD_WAIT * (1 << (recent_.size() - 1));
+RendererLosses::Answer RendererLosses::lost(const std::string& label, Instant now) {
+    if (ending_) return {Answer::Then::already_ending};
+    const int count = recent_.try_emplace(label, RENDERER_LOSS_WINDOW).first->second.note(now);
+    if (count > RENDERER_LOSSES_TOLERATED) {
+        ending_ = true;
+        return {Answer::Then::end_program};
+    }
+    return {Answer::Then::reload, RENDERER_RELOAD_WAIT * (1 << (count - 1))};
 }
 
-std::optional<std::chrono::milliseconds> renderer_lost(Host& host, const std::string& label, RendererLosses& losses) {
+void renderer_lost(Host& host, const std::string& label, RendererLosses& losses, std::function<void()> reload) {
     (void)host.shell.set_ignore_mouse(label, true);
     host.touch_activity(label, false);
     drop_drag_on_focus_loss(host, label);
-    const auto wait = losses.lost(host.process.now());
-    if (!wait)
-        host.shell.diagnostic("캐릭터 " + label +
-                              "의 화면이 1분 안에 세 번 멈춰 다시 띄우지 않습니다. 설정은 그대로 남아 있습니다");
-    return wait;
+    const auto answer = losses.lost(label, host.process.now());
+    switch (answer.then) {
+    case RendererLosses::Answer::Then::reload: host.shell.call_later(label, answer.wait, std::move(reload)); break;
+    case RendererLosses::Answer::Then::end_program:
+        host.shell.diagnostic("캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다");
+        host.shell.exit_app(EXIT_STATUS_RENDERER_GAVE_UP);
+        break;
+    case RendererLosses::Answer::Then::already_ending: break;
+    }
 }
 
 } // namespace lumikin

@@ -1,11 +1,14 @@
 #pragma once
 // What a character window does when the process drawing its page ends under it: it lets clicks
-// through at once, comes back after a short wait, and after three losses within a minute stays
-// down (its settings kept) with one diagnostic line.
+// through at once and comes back after a short wait. After three losses within a minute the
+// program ends with one diagnostic line and an exit status of its own, for the watchdog to
+// start it again whole.
 #include "../host.h"
+#include "../recent_events.h"
 
 #include <chrono>
-#include <deque>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -15,19 +18,22 @@ inline constexpr int RENDERER_LOSSES_TOLERATED = 2;
 inline constexpr std::chrono::seconds RENDERER_LOSS_WINDOW{60};
 inline constexpr std::chrono::milliseconds RENDERER_RELOAD_WAIT{500};
 
-// One per window: the losses of its page within the last minute.
+// The losses of every window whose page the one renderer drew, each window counted on its own.
 class RendererLosses {
 public:
-    // The wait before the page loads again, or nothing when the window is to stay down. The
-    // wait doubles with each loss still within the minute.
-    std::optional<std::chrono::milliseconds> lost(Instant now);
+    struct Answer {
+        enum class Then { reload, end_program, already_ending } then;
+        std::chrono::milliseconds wait{}; // before reloading: doubles with each loss within the minute
+    };
+    Answer lost(const std::string& label, Instant now);
 
 private:
-    std::deque<Instant> recent_;
+    std::map<std::string, RecentEvents> recent_;
+    bool ending_ = false;
 };
 
-// Makes the window click-through and frees what its page held (pointer over it, a drag); answers
-// the wait before reloading, or nothing after writing the diagnostic line.
-std::optional<std::chrono::milliseconds> renderer_lost(Host& host, const std::string& label, RendererLosses& losses);
+// Makes the window click-through and frees what its page held (pointer over it, a drag), then
+// has `reload` run after the wait, or ends the program.
+void renderer_lost(Host& host, const std::string& label, RendererLosses& losses, std::function<void()> reload);
 
 } // namespace lumikin

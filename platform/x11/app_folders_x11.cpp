@@ -12,4 +12,8 @@ std::optional<std::filesystem::path> models_folder(const Environment& env) {
     return xdg_folder(env, "XDG_DATA_HOME", ".local/share") / APP_IDENTIFIER / "models";
 }
 
+std::filesystem::path state_folder(const Environment& env) {
+    return xdg_folder(env, "XDG_STATE_HOME", ".local/state") / APP_IDENTIFIER;
+}
+
 } // namespace lumikin::platform

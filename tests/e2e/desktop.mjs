@@ -95,7 +95,8 @@ export async function startDesktop({ tray = false, compositor = true } = {}) {
     stop();
     throw error;
   }
-  return { env, display: env.DISPLAY, stop, startCompositor };
+  // The X server's process, for a test of the desktop going away.
+  return { env, display: env.DISPLAY, stop, startCompositor, server: children[0] };
 }
 
 // Runs an X client and answers its standard output ('' when it fails).
@@ -145,6 +146,9 @@ export function trayIcon(env) {
 function programWindows(env) {
   return x(env, 'xdotool', ['search', '--onlyvisible', '--class', '^lumikin$']).split('\n').filter(Boolean);
 }
+
+// The process that owns a window: the program's drawing process for a character window.
+export const windowProcess = (env, id) => Number(x(env, 'xdotool', ['getwindowpid', id]).trim()) || null;
 
 export function geometry(env, id) {
   const info = x(env, 'xwininfo', ['-id', id]);
@@ -235,7 +239,9 @@ export function startProgram(desktop, home, args = [], { program = PROGRAM, env:
 // The program's message box titled `title`, once it is on screen, and its text, copied the
 // way a user can copy it (click into the text, select all, copy) and read back from the clipboard.
 export async function messageBox(env, title) {
-  const find = () => x(env, 'xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean)[0];
+  // Character windows bear the product's name too.
+  const find = () => x(env, 'xdotool', ['search', '--onlyvisible', '--name', `^${title}$`]).split('\n').filter(Boolean)
+    .find((id) => !windowType(env, id).includes('_NET_WM_WINDOW_TYPE_UTILITY'));
   const id = await waitFor(find, { what: `the box "${title}"` });
   const text = await waitFor(() => {
     x(env, 'xdotool', ['windowactivate', '--sync', id]);

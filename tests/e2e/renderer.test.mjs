@@ -1,15 +1,18 @@
 // All characters share one renderer process: one process draws them all, and when it goes every
-// character comes back by itself, until it has gone three times within a minute.
+// character comes back by itself, as transparent as before; the third loss within a minute ends
+// the drawing process, and the watchdog brings everything back whole.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
-import { READY_TIMEOUT, characterWindows, makeHome, startDesktop, startProgram, waitFor } from './desktop.mjs';
+import path from 'node:path';
+import { BACKGROUND, READY_TIMEOUT, SCREEN, characterBox, characterWindows, geometry, makeHome, screenshot, startDesktop,
+         startProgram, waitFor, windowProcess } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, port;
-const CONFIG = { fenns: { 'fenn-1': { position: [100, 200] }, 'fenn-2': { position: [500, 200] },
-                          'fenn-3': { position: [900, 200] } } };
+const CONFIG = { fenns: { 'fenn-1': { position: [100, 200], wander: false }, 'fenn-2': { position: [500, 200], wander: false },
+                          'fenn-3': { position: [900, 200], wander: false } } };
 
 before(async () => {
   desktop = await startDesktop();
@@ -57,26 +60,63 @@ const killRenderer = async () => {
   await waitFor(() => !renderers().includes(pid), { what: 'the renderer gone' });
 };
 
-test('three characters are drawn by one renderer process', async () => {
+// Screen pixels as [r, g, b], read from one screenshot.
+function pixels(file, points) {
+  const raw = execFileSync('convert', [file, '-depth', '8', 'rgb:-'], { maxBuffer: SCREEN.width * SCREEN.height * 4 });
+  return points.map(({ x, y }) => [...raw.subarray((y * SCREEN.width + x) * 3, (y * SCREEN.width + x) * 3 + 3)]);
+}
+
+const DESKTOP = [1, 3, 5].map((i) => parseInt(BACKGROUND.slice(i, i + 2), 16));
+const isDesktop = ([r, g, b]) => Math.abs(r - DESKTOP[0]) + Math.abs(g - DESKTOP[1]) + Math.abs(b - DESKTOP[2]) < 24;
+
+// Every window shows its character, with the desktop in its corners and beside the character's
+// middle: the window is see-through wherever the character is not.
+function transparentAroundTheCharacters() {
+  const file = screenshot(desktop.env, path.join(home.home, 'shot.png'));
+  return characterWindows(desktop.env).length === 3 && characterWindows(desktop.env).every((id) => {
+    const g = geometry(desktop.env, id);
+    const box = characterBox(file, g);
+    if (!box) return false;
+    const middle = Math.round((box.top + box.bottom) / 2);
+    const beside = [{ x: g.x + 2, y: g.y + 2 }, { x: g.x + g.width - 3, y: g.y + 2 }, { x: g.x + 2, y: g.y + g.height - 3 },
+                    { x: g.x + g.width - 3, y: g.y + g.height - 3 }, { x: Math.max(g.x, box.left - 4), y: middle },
+                    { x: Math.min(g.x + g.width - 1, box.right + 4), y: middle }];
+    return pixels(file, beside).every(isDesktop);
+  });
+}
+
+test('three characters are drawn by one renderer process, each window see-through around its character', async () => {
   await everyModelShown();
   assert.equal(renderers().length, 1);
+  await waitFor(transparentAroundTheCharacters, { what: 'the desktop around every character', timeout: 30000 });
 });
 
-test('when the renderer is killed every character comes back', async () => {
+test('when the renderer is killed every character comes back, as see-through as before', async () => {
   await killRenderer();
   await everyModelShown();
   assert.equal(characterWindows(desktop.env).length, 3);
-  assert.doesNotMatch(run.stderr, /다시 띄우지 않습니다/);
+  await waitFor(transparentAroundTheCharacters, { what: 'the desktop around every character', timeout: 30000 });
+  assert.doesNotMatch(run.stderr, /세 번 멈춰/);
 });
 
-test('after the third loss within a minute the characters stay down, their settings kept', async () => {
-  await killRenderer();
-  await killRenderer();
-  await waitFor(() => characterWindows(desktop.env).length === 0, { what: 'the windows to go' });
-  // One line for each character that stays down.
-  await waitFor(() => run.stderr.match(/다시 띄우지 않습니다/g)?.length >= 3, { what: 'the diagnostic lines', timeout: 3000 })
-    .catch(() => {});
-  assert.equal(run.stderr.match(/다시 띄우지 않습니다/g)?.length, 3, run.stderr);
+test('the third loss within a minute ends the drawing process, and the characters come back through the restart', async () => {
+  const drawing = windowProcess(desktop.env, characterWindows(desktop.env)[0]);
+  // Two more losses end it, unless the first has aged out of the minute meanwhile.
+  const ended = () => /세 번 멈춰/.test(run.stderr);
+  for (let kill = 0; kill < 3 && !ended(); kill++) {
+    await killRenderer();
+    await waitFor(() => ended() || renderers().length === 1, { what: 'the page back or the end', timeout: READY_TIMEOUT });
+  }
+  const back = () => {
+    const ids = characterWindows(desktop.env);
+    return ids.length === 3 && ids.every((id) => ![null, drawing].includes(windowProcess(desktop.env, id)));
+  };
+  await waitFor(back, { what: 'the characters from a new drawing process', timeout: READY_TIMEOUT });
+  assert.equal(run.stderr.match(/캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다/g)?.length, 1, run.stderr);
+  assert.match(run.stderr, /다시 시작합니다 \(exit status 70\)/);
+  assert.match(readFileSync(path.join(home.home, 'state', 'com.lumikin.app', 'crashes.log'), 'utf8'), / exit status 70\n$/);
+  const places = characterWindows(desktop.env).map((id) => geometry(desktop.env, id)).map((g) => [g.x, g.y]).sort((a, b) => a[0] - b[0]);
+  assert.deepEqual(places, Object.values(CONFIG.fenns).map((f) => f.position));
   assert.equal(run.exited, null);
   assert.deepEqual(Object.keys(JSON.parse(readFileSync(home.configFile, 'utf8')).fenns), ['fenn-1', 'fenn-2', 'fenn-3']);
 });

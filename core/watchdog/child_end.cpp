@@ -1,0 +1,28 @@
+#include "child_end.h"
+
+#include "../exit_status.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace lumikin {
+namespace {
+
+// What a process does to itself when it goes wrong; TERM, INT, HUP and KILL come from someone else.
+constexpr std::array<std::string_view, 6> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS",  "SIGILL",
+                                                           "SIGFPE",  "SIGABRT", "SIGTRAP"};
+
+} // namespace
+
+bool is_crash(const ChildEnd& end) {
+    if (end.by_signal) return std::find(CRASH_SIGNALS.begin(), CRASH_SIGNALS.end(), end.signal) != CRASH_SIGNALS.end();
+    return end.code == EXIT_STATUS_RENDERER_GAVE_UP;
+}
+
+std::string describe(const ChildEnd& end) {
+    if (!end.by_signal) return "exit status " + std::to_string(end.code);
+    return end.signal.empty() ? "signal " + std::to_string(end.code) : end.signal;
+}
+
+} // namespace lumikin

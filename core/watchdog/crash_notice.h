@@ -1,0 +1,10 @@
+#pragma once
+// The start after the watchdog gave up tells the user once, without waiting for an answer.
+#include "../shell.h"
+#include "crash_record.h"
+
+namespace lumikin {
+
+void show_crash_notice_once(Shell& shell, const CrashFiles& files);
+
+} // namespace lumikin

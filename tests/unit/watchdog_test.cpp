@@ -1,0 +1,227 @@
+#include "fake_shell.h"
+#include "temp_dir.h"
+#include "watchdog/crash_notice.h"
+#include "watchdog/watch.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+namespace lumikin {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::TempDir;
+
+ChildEnd exited(int code) { return {false, code, ""}; }
+ChildEnd signalled(const char* name, int number = 11) { return {true, number, name}; }
+
+std::string read(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+size_t line_count(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
+
+TEST(ChildEnd, OnlyFaultsAndTheRendererGivingUpAreCrashes) {
+    struct Case {
+        ChildEnd end;
+        bool crash;
+        const char* described;
+    };
+    const Case cases[] = {
+        {exited(0), false, "exit status 0"},  // quit, a hand-over, the fatal start-up message
+        {exited(1), false, "exit status 1"},  // the toolkit's own way out
+        {exited(70), true, "exit status 70"}, // the renderer lost three times
+        {signalled("SIGSEGV"), true, "SIGSEGV"},      {signalled("SIGBUS", 7), true, "SIGBUS"},
+        {signalled("SIGILL", 4), true, "SIGILL"},     {signalled("SIGFPE", 8), true, "SIGFPE"},
+        {signalled("SIGABRT", 6), true, "SIGABRT"},   {signalled("SIGTRAP", 5), true, "SIGTRAP"},
+        {signalled("SIGTERM", 15), false, "SIGTERM"}, // sent by the session, a script or the user
+        {signalled("SIGINT", 2), false, "SIGINT"},    {signalled("SIGHUP", 1), false, "SIGHUP"},
+        {signalled("SIGKILL", 9), false, "SIGKILL"},  {signalled("", 42), false, "signal 42"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(is_crash(c.end), c.crash) << c.described;
+        EXPECT_EQ(describe(c.end), c.described);
+    }
+}
+
+TEST(CrashLog, OneLineWithTheTimeTheVersionAndTheEnd) {
+    const auto when = std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + 19h + 7min + 41s + 900ms;
+    EXPECT_EQ(crash_line(when, "0.1.0", signalled("SIGSEGV")), "2026-12-31T19:07:41Z 0.1.0 SIGSEGV");
+    EXPECT_EQ(crash_line(std::chrono::sys_days{std::chrono::year{2027} / 1 / 2}, "1.2.3", exited(70)),
+              "2027-01-02T00:00:00Z 1.2.3 exit status 70");
+}
+
+TEST(CrashLog, KeepsTheLastLines) {
+    struct Case {
+        const char* name;
+        std::string log;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a new log", "", "new\n"},
+        {"lines before", "a\nb\n", "a\nb\nnew\n"},
+        {"a last line cut short", "a\nb", "a\nb\nnew\n"},
+        {"full: the oldest goes", "a\nb\nc\n", "b\nc\nnew\n"},
+        {"overfull: down to the limit", "a\nb\nc\nd\ne\n", "d\ne\nnew\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(with_line_added(c.log, "new", 3), c.expected) << c.name;
+}
+
+TEST(CrashLog, RecordsIntoAFolderItMakesAndKeepsFiftyLines) {
+    TempDir dir;
+    const CrashFiles files{dir.path() / "state" / "com.lumikin.app"};
+    for (int i = 1; i <= 55; ++i) ASSERT_TRUE(record_crash(files, "crash " + std::to_string(i)));
+    const std::string log = read(files.log());
+    EXPECT_EQ(line_count(log), CRASH_LOG_LINES);
+    EXPECT_EQ(log.substr(0, log.find('\n')), "crash 6");
+    EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), "crash 55\n");
+}
+
+TEST(CrashLog, ALogGrownHugeIsReadFromItsEnd) {
+    TempDir dir;
+    const CrashFiles files{dir.path()};
+    std::string huge(1 << 20, 'x');
+    huge += "\nlast old line\n";
+    dir.file("crashes.log", huge);
+    ASSERT_TRUE(record_crash(files, "new"));
+    EXPECT_EQ(read(files.log()), "last old line\nnew\n");
+}
+
+TEST(CrashLog, AFolderThatCannotBeMadeIsAFailureText) {
+    TempDir dir;
+    dir.file("state");
+    const auto recorded = record_crash(CrashFiles{dir.path() / "state" / "com.lumikin.app"}, "line");
+    ASSERT_FALSE(recorded);
+    EXPECT_NE(recorded.error().find("state"), std::string::npos);
+}
+
+TEST(CrashNotice, IsShownOnceWithoutWaitingAndNamesTheRecord) {
+    TempDir dir;
+    const CrashFiles files{dir.path() / "com.lumikin.app"};
+    testing::FakeShell shell;
+    show_crash_notice_once(shell, files);
+    EXPECT_TRUE(shell.messages.empty());
+
+    ASSERT_TRUE(leave_crash_notice(files));
+    show_crash_notice_once(shell, files);
+    show_crash_notice_once(shell, files);
+    ASSERT_EQ(shell.messages.size(), 1u);
+    EXPECT_EQ(shell.messages[0].kind, MessageKind::Information);
+    EXPECT_EQ(shell.messages[0].title, "Lumikin");
+    EXPECT_EQ(shell.messages[0].text, "Lumikin이 예기치 않게 종료되었습니다.\n기록: " +
+                                          (dir.path() / "com.lumikin.app" / "crashes.log").string());
+}
+
+// The drawing process as a script of ends, each at a given time on the watchdog's clock.
+struct Watching : ::testing::Test {
+    struct Run {
+        std::chrono::seconds ends_at;
+        ChildEnd end;
+    };
+    Result<ChildEnd> watch_through(std::vector<Run> runs) {
+        std::deque<Run> left(runs.begin(), runs.end());
+        Watch w{
+            .run_child = [&]() -> Result<ChildEnd> {
+                if (left.empty()) return Result<ChildEnd>::failure("no more runs");
+                ++starts;
+                now = Instant{} + left.front().ends_at;
+                ChildEnd end = left.front().end;
+                left.pop_front();
+                return end;
+            },
+            .now = [&] { return now; },
+            .wall_clock = [&] { return std::chrono::system_clock::time_point{} + (now - Instant{}); },
+            .desktop_gone = [&] { return desktop_gone; },
+            .diagnostic = [&](const std::string& line) { diagnostics.push_back(line); },
+            .files = files,
+            .version = "0.1.0",
+        };
+        return watch(w);
+    }
+    std::string log() { return read(files.log()); }
+
+    TempDir dir;
+    CrashFiles files{dir.path() / "com.lumikin.app"};
+    Instant now{};
+    bool desktop_gone = false;
+    int starts = 0;
+    std::vector<std::string> diagnostics;
+};
+
+TEST_F(Watching, EndsWithTheProgramWhenItEndsOtherThanByACrash) {
+    for (const ChildEnd& end : {exited(0), exited(1), signalled("SIGTERM", 15), signalled("SIGKILL", 9)}) {
+        starts = 0;
+        const auto last = watch_through({{5s, end}, {10s, exited(0)}});
+        ASSERT_TRUE(last);
+        EXPECT_EQ(describe(last.value()), describe(end));
+        EXPECT_EQ(starts, 1) << describe(end);
+    }
+    EXPECT_FALSE(std::filesystem::exists(files.log()));
+    EXPECT_TRUE(diagnostics.empty());
+}
+
+TEST_F(Watching, StartsAgainAfterACrashAndRecordsIt) {
+    const auto last = watch_through({{60s, signalled("SIGSEGV")}, {120s, exited(70)}, {900s, exited(0)}});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last.value().code, 0);
+    EXPECT_EQ(starts, 3);
+    EXPECT_EQ(log(), "1970-01-01T00:01:00Z 0.1.0 SIGSEGV\n1970-01-01T00:02:00Z 0.1.0 exit status 70\n");
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_NE(diagnostics[0].find("다시 시작합니다 (SIGSEGV)"), std::string::npos);
+    EXPECT_FALSE(take_crash_notice(files));
+}
+
+TEST_F(Watching, GivesUpAtTheThirdCrashWithinTenMinutesAndLeavesTheNotice) {
+    struct Case {
+        const char* name;
+        std::vector<Run> runs;
+        int starts;
+        bool gave_up;
+    };
+    const Case cases[] = {
+        {"three within ten minutes",
+         {{0s, signalled("SIGSEGV")}, {60s, signalled("SIGABRT")}, {599s, exited(70)}, {700s, exited(0)}},
+         3,
+         true},
+        {"the first has aged out by the third",
+         {{0s, signalled("SIGSEGV")}, {300s, signalled("SIGSEGV")}, {600s, signalled("SIGSEGV")}, {700s, exited(0)}},
+         4,
+         false},
+    };
+    for (const auto& c : cases) {
+        starts = 0;
+        diagnostics.clear();
+        std::filesystem::remove_all(files.folder);
+        const auto last = watch_through(c.runs);
+        ASSERT_TRUE(last) << c.name;
+        EXPECT_EQ(starts, c.starts) << c.name;
+        EXPECT_EQ(take_crash_notice(files), c.gave_up) << c.name;
+        EXPECT_EQ(line_count(log()), 3u) << c.name;
+        EXPECT_EQ(diagnostics.back().find("다시 시작하지 않습니다") != std::string::npos, c.gave_up) << c.name;
+    }
+}
+
+TEST_F(Watching, ACrashAsTheDesktopGoesIsTheEndOfTheSession) {
+    desktop_gone = true;
+    const auto last = watch_through({{5s, signalled("SIGSEGV")}, {10s, exited(0)}});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last.value().signal, "SIGSEGV");
+    EXPECT_EQ(starts, 1);
+    EXPECT_FALSE(std::filesystem::exists(files.log()));
+    EXPECT_EQ(diagnostics, std::vector<std::string>{DESKTOP_GONE_TEXT});
+}
+
+TEST_F(Watching, AProcessThatCannotBeStartedIsAFailure) {
+    const auto last = watch_through({{5s, signalled("SIGSEGV")}});
+    ASSERT_FALSE(last);
+    EXPECT_EQ(starts, 1);
+}
+
+} // namespace
+} // namespace lumikin

@@ -23,6 +23,11 @@ struct Host {
     // The minisign public key every update package must be signed with (base64 of the key file).
     std::string updater_pubkey = build::UPDATER_PUBKEY;
 
+    // Work started after setup: when no thread can be had for it, a diagnostic line says so.
+    void run_in_background(std::function<void()> task) {
+        if (Status started = tasks.run(std::move(task)); !started) shell.diagnostic(started.error());
+    }
+
     void touch_activity(const std::string& label, bool pointer_over) {
         process.activity.touch(label, pointer_over, process.now());
     }

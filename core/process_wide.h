@@ -1,6 +1,9 @@
 #pragma once
 // The three values that live outside HostState: the activity record, the program-start
 // instant and the count of menus on screen. The clock is injected so idle time is testable.
+#include "result.h"
+#include "tasks/thread_start.h"
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -35,8 +38,11 @@ private:
 struct ProcessWide {
     std::function<Instant()> now = [] { return Clock::now(); };
     // Starts a loop that lives as long as the process and is never joined; tests keep it instead.
-    std::function<void(std::function<void()>)> start_background = [](std::function<void()> loop) {
-        std::thread(std::move(loop)).detach();
+    std::function<Status(std::function<void()>)> start_background = [](std::function<void()> loop) -> Status {
+        Result<std::thread> started = start_thread(std::move(loop));
+        if (!started) return Status::failure(started.error());
+        started.value().detach();
+        return {};
     };
     ActivityRecord activity;
     std::once_flag start_taken;

@@ -13,6 +13,7 @@ import { createModelLoader, failureText, LOADING_TEXT } from './model-loader.js'
 import { ownActions } from './own-motions.js';
 import { createPointerInput } from './pointer-input.js';
 import { createStage } from './scene.js';
+import { createStandIn, shownBox } from './stand-in.js';
 import { createView } from './view.js';
 
 const fenn = installBridge();
@@ -33,6 +34,8 @@ const showMessage = (text) => {
   messageLine.textContent = text;
   if (text && text !== LOADING_TEXT) readyToShow();
 };
+// The graphics driver took the drawing surface away; the renderer gets it back by itself.
+const CONTEXT_LOST_TEXT = '캐릭터를 그릴 수 없습니다. 다시 그리는 중…';
 
 const stage = createStage();
 const idle = createIdleState();
@@ -44,8 +47,13 @@ const { view, set: applyView, applyOpacity } = createView(
   stage.renderer.domElement,
   () => !pointer.ignoring || pointer.press != null,
 );
-pointer = createPointerInput({ fenn, renderer: stage.renderer, dragMotion, player, applyOpacity });
 const character = createCharacter({ stage, fenn, view });
+const standsIn = createStandIn({
+  messageBox: () => shownBox(messageLine),
+  drawsCharacter: () => character.current != null && !stage.renderer.getContext().isContextLost(),
+  size: () => ({ width: window.innerWidth, height: window.innerHeight }),
+});
+pointer = createPointerInput({ fenn, renderer: stage.renderer, dragMotion, player, applyOpacity, standsIn });
 const loadModel = createModelLoader({
   fenn,
   loader: stage.loader,
@@ -93,6 +101,12 @@ function onNotice(text) {
 }
 
 window.addEventListener('resize', resize);
+let beforeLoss = '';
+stage.renderer.domElement.addEventListener('webglcontextlost', () => {
+  beforeLoss = messageLine.textContent;
+  showMessage(CONTEXT_LOST_TEXT);
+});
+stage.renderer.domElement.addEventListener('webglcontextrestored', () => showMessage(beforeLoss));
 pointer.attach();
 // A file dropped on the character must never make the webview navigate to it.
 for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());

@@ -1,85 +1,34 @@
 // The frame loop: every step starts from the base pose and adds the layers in order (idle motion
-// or breathing, gaze, blink, then exactly one motion layer), then draws if the picture changed.
-// Steps come every animation frame while something moves, at the rest rate otherwise.
+// or breathing, gaze, blink, then exactly one motion layer), then draws if the picture changed
+// visibly. Steps come every animation frame while something moves, at the rest rate otherwise.
 import * as THREE from 'three';
 import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from './frame-pacing.js';
 import { gpuDone } from './gpu-fence.js';
-import { updateBlink, updateIdle, updateLook } from './idle-life.js';
+import { breathTolerance, createHeldBreath } from './held-breath.js';
+import { applyBreath, breathAt, updateBlink, updateLook } from './idle-life.js';
+import { createPicture, createPictureMemory, metresPerPixel } from './picture.js';
 
 // A long stall (hidden window, busy machine) advances time-based motion by at most this much.
 const MAX_DT_S = 0.1;
+// Spring bones integrate step by step: at the rest rate a stiff one overshoots and flips back and
+// forth on every step, and never settles. Steps of at most this much keep them as calm as at 60 fps.
+const SPRING_STEP_S = 1 / 60;
 // The canvas's opacity fade (hover reveal, opacity changes) in the style sheet.
 const FADE_MS = 250;
 
-// The bones of a model, found once: the spring bones and the humanoid both move them.
-const bonesOf = new WeakMap();
-function bones(vrm) {
-  if (!bonesOf.has(vrm)) {
-    const found = [];
-    vrm.scene.traverse((o) => {
-      if (o.isBone) found.push(o);
-    });
-    bonesOf.set(vrm, found);
-  }
-  return bonesOf.get(vrm);
-}
+// The page's own clock: animation frames, with their time in ms. Animation frames also at rest:
+// the hit test's fence is looked at once a frame, and after a pause without frames the first one
+// comes late, which would leave the window click-through under the pointer for that long.
+const pageClock = { frame: (run) => requestAnimationFrame(run) };
 
-// Everything the drawn picture depends on that changes from frame to frame, as numbers, written
-// into one buffer kept between frames: a fresh array of them every step would keep the garbage
-// collector busy in a renderer every character shares.
-function createPicture() {
-  let values = new Float64Array(512);
-  let n = 0;
-  const add = (v) => {
-    if (n === values.length) {
-      const grown = new Float64Array(values.length * 2);
-      grown.set(values);
-      values = grown;
-    }
-    values[n++] = v;
-  };
-  const addVector = (v) => {
-    add(v.x);
-    add(v.y);
-    add(v.z);
-  };
-  const addQuaternion = (q) => {
-    addVector(q);
-    add(q.w);
-  };
-
-  return function pictureOf(stage, model) {
-    const { renderer, camera } = stage;
-    n = 0;
-    add(renderer.domElement.width);
-    add(renderer.domElement.height);
-    add(renderer.clippingPlanes.length);
-    add(stage.cutPlane.constant);
-    add(stage.ambient.intensity);
-    add(stage.keyLight.intensity);
-    addVector(camera.position);
-    addQuaternion(camera.quaternion);
-    for (const e of camera.projectionMatrix.elements) add(e);
-    if (model) {
-      const { scene } = model.vrm;
-      addVector(scene.position);
-      addQuaternion(scene.quaternion);
-      addVector(scene.scale);
-      for (const bone of bones(model.vrm)) {
-        addQuaternion(bone.quaternion);
-        addVector(bone.position);
-      }
-      for (const expression of model.vrm.expressionManager?.expressions ?? []) add(expression.weight);
-    }
-    return values.subarray(0, n);
-  };
-}
-
-// onShown() runs once, when the GPU has finished the first frame with a model.
-export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown }) {
+// onShown() runs once, when the GPU has finished the first frame with a model. Answers the
+// loop's counts.
+export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
   const pictureOf = createPicture();
+  const drawnPicture = createPictureMemory();
+  const breath = createHeldBreath();
   const canvas = stage.renderer.domElement;
   let opacity = canvas.style.opacity;
   let fadingUntil = -Infinity;
@@ -107,26 +56,28 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     const model = character.current;
     if (model) {
       const { vrm } = model;
+      const live = breathAt(timer.getElapsed());
       model.resetPose();
       if (model.playIdle) model.playIdle(dt);
-      else updateIdle(vrm, timer.getElapsed());
+      else applyBreath(vrm, live);
       updateLook(idle, model, stage.lookTarget);
       updateBlink(idle, vrm, dt);
       moveLayer(model.ctx, dt);
-      vrm.update(dt);
+      const parts = Math.max(1, Math.ceil(dt / SPRING_STEP_S - 1e-6));
+      for (let i = 0; i < parts; i++) vrm.update(dt / parts);
+      if (!model.playIdle) {
+        // The spring bones swung with the live sway; the body shows the held one, so that a held
+        // pose moving on does not set them swinging every time.
+        const held = breath.at(timer.getElapsed(), breathTolerance(model.height, metresPerPixel(stage, model)));
+        applyBreath(vrm, { spine: held.spine - live.spine, chest: held.chest - live.chest });
+        vrm.humanoid.update();
+      }
       character.followFace();
     }
     return model;
   }
 
-  function tick(timestamp) {
-    requestAnimationFrame(tick);
-    stats.frames++;
-    stats.at = timestamp;
-    if (!pacer.due(timestamp, moving(timestamp))) return;
-    stats.steps++;
-    const model = step(timestamp);
-    if (!pacer.changed(pictureOf(stage, model))) return;
+  function draw(model) {
     stage.renderer.render(stage.scene, stage.camera);
     stats.drawn++;
     pointer.redrawn();
@@ -139,6 +90,16 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     }
   }
 
-  requestAnimationFrame(tick);
+  function tick(timestamp) {
+    clock.frame(tick);
+    stats.frames++;
+    stats.at = timestamp;
+    if (!pacer.due(timestamp, moving(timestamp))) return;
+    stats.steps++;
+    const model = step(timestamp);
+    if (drawnPicture.changed(pictureOf(stage, model))) draw(model);
+  }
+
+  clock.frame(tick);
   return stats;
 }

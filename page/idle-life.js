@@ -25,13 +25,22 @@ export function setCursor(state, cursor) {
   state.cursor = cursor;
 }
 
-// t: total elapsed seconds.
-export function updateIdle(vrm, t) {
+// The breathing sway at t (total elapsed seconds): the spine's sideways turn and the chest's
+// forward bend, radians.
+export function breathAt(t) {
+  return { spine: Math.sin(0.8 * t) * 0.02, chest: Math.sin(2.2 * t) * 0.015 };
+}
+
+export function applyBreath(vrm, breath) {
   const bone = poseBones(vrm);
   const spine = bone('spine');
   const chest = bone('chest') ?? spine;
-  if (spine) spine.z += Math.sin(0.8 * t) * 0.02;
-  if (chest) chest.x += Math.sin(2.2 * t) * 0.015;
+  if (spine) spine.z += breath.spine;
+  if (chest) chest.x += breath.chest;
+}
+
+export function updateIdle(vrm, t) {
+  applyBreath(vrm, breathAt(t));
 }
 
 // Moves the look target (which the eyes follow) and turns the head a little towards the pointer.

@@ -9,6 +9,10 @@ const PLAIN_READ = new URLSearchParams(globalThis.location?.search ?? '').has('p
 export function createPixelProbe(renderer) {
   const pixel = new Uint8Array(4);
   const spare = []; // pixel buffers no read is using
+  // Buffers of a lost context are gone with it.
+  renderer.domElement.addEventListener('webglcontextrestored', () => {
+    spare.length = 0;
+  });
 
   // The pixel under a point given in CSS pixels, or null when it lies outside the drawing buffer.
   function place(gl, clientX, clientY) {

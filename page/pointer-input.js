@@ -14,7 +14,8 @@ const quietly = (promise) => promise.catch(() => {});
 // Screen positions keep measuring the pointer's real travel while the host moves the window.
 const distance = (press, x, y) => Math.hypot(x - press.x, y - press.y);
 
-export function createPointerInput({ fenn, renderer, dragMotion, player, applyOpacity }) {
+// standsIn(x, y): whether the window takes the pointer there even without the character's pixels.
+export function createPointerInput({ fenn, renderer, dragMotion, player, applyOpacity, standsIn = () => false }) {
   let ignoring = true; // the host creates every character window click-through
   let press = null;
   let longPress = null;
@@ -24,12 +25,28 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
   let decided = 0;
 
   // The canvas's CSS opacity does not enter the drawing buffer: a faded character hits the same.
-  const hitTest = (clientX, clientY) => alphaAt(clientX, clientY).then((alpha) => alpha > ALPHA_HIT);
+  const hitTest = (clientX, clientY) =>
+    standsIn(clientX, clientY) ? Promise.resolve(true) : alphaAt(clientX, clientY).then((alpha) => alpha > ALPHA_HIT);
+
+  // The host runs commands several at once: two switches sent together could land in either
+  // order and leave the window the wrong way round. One is in flight at a time, and the state
+  // the page holds when it is answered follows it if that differs.
+  let told = true; // what the host was last asked for
+  let telling = false;
+  function tellHost() {
+    if (telling || told === ignoring) return;
+    telling = true;
+    told = ignoring;
+    quietly(fenn.setIgnoreMouse(told)).then(() => {
+      telling = false;
+      tellHost();
+    });
+  }
 
   function setIgnore(next) {
     if (next === ignoring) return;
     ignoring = next;
-    quietly(fenn.setIgnoreMouse(next));
+    tellHost();
     applyOpacity();
   }
 

@@ -11,9 +11,11 @@
 namespace lumikin::platform {
 
 inline constexpr const char* APP_IDENTIFIER = "com.lumikin.app";
+// Why the folders cannot be named: neither the environment nor the user database gives a home.
+inline constexpr const char* NO_USER_FOLDER = "사용자 폴더를 찾을 수 없습니다";
 
-// The folder of config.json; it is not created here.
-std::filesystem::path settings_folder(const Environment& env);
+// The folder of config.json, or none when no per-user folder can be found; it is not created here.
+std::optional<std::filesystem::path> settings_folder(const Environment& env);
 // None when no per-user folder can be found.
 std::optional<std::filesystem::path> models_folder(const Environment& env);
 // The folder of what the program records about itself (crashes.log); it is not created here.

@@ -4,9 +4,9 @@
 
 namespace lumikin {
 
-std::filesystem::path settings_folder_path() { return platform::settings_folder(platform::process_environment()); }
-
-std::filesystem::path settings_file_path() { return settings_folder_path() / "config.json"; }
+std::optional<std::filesystem::path> settings_folder_path() {
+    return platform::settings_folder(platform::process_environment());
+}
 
 std::filesystem::path state_folder_path() { return platform::state_folder(platform::process_environment()); }
 

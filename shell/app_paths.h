@@ -5,9 +5,9 @@
 
 namespace lumikin {
 
-// The folder of config.json (and of the single-instance lock).
-std::filesystem::path settings_folder_path();
-std::filesystem::path settings_file_path();
+// The folder of config.json (and of the single-instance lock); none when no per-user folder
+// can be found.
+std::optional<std::filesystem::path> settings_folder_path();
 // The folder of crashes.log.
 std::filesystem::path state_folder_path();
 // None when no per-user folder can be found.

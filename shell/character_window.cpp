@@ -3,11 +3,14 @@
 #include "app_scheme.h"
 #include "desktop_session.h"
 #include "dragging/dragging.h"
+#include "menu/character_menu.h"
 #include "page_profile.h"
 #include "picture_cut.h"
 #include "stress_switches.h"
 
 #include <QEvent>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -43,7 +46,7 @@ Qt::WindowFlags character_window_flags() {
 
 CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, PageProfile& profile)
     : QWidget(nullptr, character_window_flags()), host_(host), label_(label), profile_(profile),
-      view_(new QWebEngineView(this)) {
+      view_(new QWebEngineView(this)), stand_in_(new QWidget(this)) {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Lumikin"));
@@ -62,6 +65,15 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     layout->addWidget(view_);
     // All pages share one renderer process: when it goes, every character comes back on its own.
     connect(page, &QWebEnginePage::renderProcessTerminated, this, &CharacterWindow::page_lost);
+    // A page loading afresh was sent nothing yet; whatever the old one left unheard is dropped.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        silence_.forget();
+        follow_page_silence();
+    });
+    stand_in_->hide();
+    stand_in_->installEventFilter(this);
+    silence_check_.setInterval(PAGE_SILENCE_LIMIT / 4);
+    connect(&silence_check_, &QTimer::timeout, this, &CharacterWindow::follow_page_silence);
     winId(); // a native window now, so it can be placed before it is shown
     new PictureCut(*this, *view_);
     connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
@@ -81,6 +93,8 @@ void CharacterWindow::load_page() {
 }
 
 void CharacterWindow::page_lost() {
+    silence_.forget();
+    follow_page_silence();
     // Until the page is back the view paints an opaque white rectangle: unseen meanwhile.
     setWindowOpacity(0);
     // One renderer draws every page, so one record of its losses serves every window.
@@ -109,21 +123,57 @@ void CharacterWindow::reload_lost_page() {
 void CharacterWindow::reveal() {
     revealed_ = true;
     if (!stress_switches().no_opacity) setWindowOpacity(1);
-    set_click_through(click_through_);
+    apply_click_through();
 }
 
 void CharacterWindow::send_event(const std::string& name, const nlohmann::json& payload) {
     const auto text = [](const nlohmann::json& v) {
         return QString::fromStdString(v.dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
     };
+    const std::uint64_t ticket = silence_.sent(host_.process.now());
+    if (!silence_check_.isActive()) silence_check_.start();
+    // The page answers the script once it has run it; until then it is not listening.
     view_->page()->runJavaScript(
-        QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);").arg(text(name), text(payload)));
+        QStringLiteral("window.__lumikinEvent && window.__lumikinEvent(%1, %2);").arg(text(name), text(payload)),
+        [window = QPointer(this), ticket](const QVariant&) {
+            if (window) window->page_answered(ticket);
+        });
+}
+
+void CharacterWindow::page_answered(std::uint64_t ticket) {
+    silence_.answered(ticket);
+    follow_page_silence();
+}
+
+void CharacterWindow::follow_page_silence() {
+    if (!silence_.waiting()) silence_check_.stop();
+    const bool silent = silence_.silent(host_.process.now());
+    if (silent == silent_) return;
+    silent_ = silent;
+    stand_in_->setGeometry(rect());
+    stand_in_->setVisible(silent);
+    if (silent) stand_in_->raise();
+    apply_click_through();
 }
 
 void CharacterWindow::set_click_through(bool on) {
     click_through_ = on;
+    apply_click_through();
+}
+
+void CharacterWindow::apply_click_through() {
     // An unseen character must never catch a click meant for what lies behind it.
-    set_window_flag(Qt::WindowTransparentForInput, on || !revealed_);
+    set_window_flag(Qt::WindowTransparentForInput, !revealed_ || (click_through_ && !silent_));
+}
+
+bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == stand_in_ && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        // After this press has been handled: the menu waits in a loop of its own.
+        QTimer::singleShot(0, this, [this] { (void)show_character_menu(host_, label_); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool CharacterWindow::always_on_top() const { return windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
@@ -147,6 +197,7 @@ void CharacterWindow::moveEvent(QMoveEvent* event) {
 
 void CharacterWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    stand_in_->setGeometry(rect());
     emit place_changed();
 }
 

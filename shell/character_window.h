@@ -2,8 +2,10 @@
 // A character's window: frameless, transparent, always on top, no taskbar button, showing
 // the page in the profile all characters share.
 #include "host.h"
+#include "windows/page_silence.h"
 #include "windows/renderer_recovery.h"
 
+#include <QTimer>
 #include <QWebEnginePage>
 #include <QWidget>
 
@@ -43,6 +45,7 @@ signals:
     void place_changed(); // moved, resized, another screen, the on-top flag
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -51,6 +54,10 @@ private:
     void set_window_flag(Qt::WindowType flag, bool on);
     void load_page();
     void page_lost();
+    void page_answered(std::uint64_t ticket);
+    // Takes clicks itself while the page is silent, passes them as the page said otherwise.
+    void follow_page_silence();
+    void apply_click_through();
     void reload_lost_page();
 
     Host& host_;
@@ -58,7 +65,12 @@ private:
     PageProfile& profile_;
     QWebEngineView* view_;
     bool revealed_ = false;
-    bool click_through_ = false; // as last asked; in effect once revealed
+    bool click_through_ = false; // as last asked; in effect once revealed, unless the page is silent
+    PageSilence silence_;
+    bool silent_ = false;
+    QTimer silence_check_;
+    // Over the page while it is silent: its right click opens the menu from the host.
+    QWidget* stand_in_;
 };
 
 } // namespace lumikin

@@ -1,5 +1,6 @@
 // Process entry: the single-instance guard first, then the shell's facilities, the setup
 // step and the event loop.
+#include "app_folders.h"
 #include "app_paths.h"
 #include "app_scheme.h"
 #include "app_version.h"
@@ -11,6 +12,7 @@
 #include "main/start_options.h"
 #include "page_assets.h"
 #include "qt_shell.h"
+#include "settings/settings_read.h"
 #include "single_instance.h"
 #include "updater/updater.h"
 #include "watchdog/crash_notice.h"
@@ -54,6 +56,8 @@ int main(int argc, char** argv) {
     // From here on this process draws.
     // The toolkit aborts the process when it cannot reach a display; ask first.
     if (auto why = platform::start_on_display(platform::process_environment())) return cannot_start(*why);
+    const std::optional<std::filesystem::path> folder = settings_folder_path();
+    if (!folder) return cannot_start(platform::NO_USER_FOLDER);
 
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     // The program ends when its last character window is gone; the shell watches for that.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SingleInstance guard(settings_folder_path());
+    SingleInstance guard(*folder);
     if (!guard.claim()) return 0;
 
     // The dialog facility, the autostart facility, the menu-event handler, the window-event
@@ -76,8 +80,10 @@ int main(int argc, char** argv) {
     shell.attach(guard);
     static ProcessWide process;
 
-    const std::filesystem::path path = settings_file_path();
-    Settings settings = load_settings(path);
+    const std::filesystem::path path = *folder / "config.json";
+    SettingsRead read = read_settings(path);
+    if (read.unreadable) std::fprintf(stderr, "%s\n", unreadable_settings_line(*read.unreadable).c_str());
+    Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));
     static CurlNetwork network(build::TLS_CA_FILE);

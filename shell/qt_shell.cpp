@@ -231,8 +231,11 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
 namespace {
 // A box that goes when closed. Texts can carry what a downloaded file or a release's notes say:
 // never read them as markup. They can be selected and copied (an address, an error text).
+// A message box is modal to the whole program unless told otherwise; the characters and their
+// menus must go on working while one is up.
 QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString& text) {
     auto* box = new QMessageBox(icon, title, text);
+    box->setWindowModality(Qt::NonModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setTextFormat(Qt::PlainText);
     box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

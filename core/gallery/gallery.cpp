@@ -50,15 +50,20 @@ void fetch_catalogue(Host& host) {
 
 } // namespace
 
-void refresh_catalogue(Host& host) {
+Status refresh_catalogue(Host& host) {
     const Instant now = host.process.now();
     {
         std::lock_guard guard(host.state.catalogue_fetched_at.lock);
         auto& started = host.state.catalogue_fetched_at.value;
-        if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return;
+        if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return {};
         started = now;
     }
-    host.tasks.run([&host] { fetch_catalogue(host); });
+    Status fetching = host.tasks.run([&host] { fetch_catalogue(host); });
+    if (!fetching) {
+        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
+        host.state.catalogue_fetched_at.value.reset();
+    }
+    return fetching;
 }
 
 MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model) {
@@ -101,8 +106,16 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
         if (!host.state.downloading.value.insert(id).second) return; // already on its way
     }
     host.shell.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
-    host.tasks.run(
+    Status started = host.tasks.run(
         [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
+    if (!started) {
+        {
+            std::lock_guard guard(host.state.downloading.lock);
+            host.state.downloading.value.erase(id);
+        }
+        host.shell.emit_event(label, "notice", "");
+        host.shell.diagnostic(started.error());
+    }
 }
 
 } // namespace lumikin

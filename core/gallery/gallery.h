@@ -15,8 +15,9 @@ inline constexpr uint64_t CATALOGUE_LIMIT = 524'288; // 512 KiB
 inline constexpr std::chrono::seconds DOWNLOAD_TIMEOUT{600};
 
 // Starts a background fetch of the catalogue unless one started less than ten minutes ago;
-// never waits. A failed fetch lets the next call try again at once.
-void refresh_catalogue(Host& host);
+// never waits. A failed fetch lets the next call try again at once. Fails when no thread can be
+// had for it.
+Status refresh_catalogue(Host& host);
 
 // The "캐릭터 모음" submenu from the catalogue in memory, marking the model the character shows now.
 MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model);

@@ -29,12 +29,11 @@ Status run_setup(Host& host, const std::vector<std::string>& labels) {
     }
     if (auto tray = host.shell.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.shell.version()); !tray)
         return tray;
-    host.process.start_background([&host] { keep_on_top_loop(host); });
+    if (Status started = host.process.start_background([&host] { keep_on_top_loop(host); }); !started) return started;
     host.process.take_program_start();
-    host.process.start_background([&host] { wander_loop(host); });
-    update_schedule(host);
-    refresh_catalogue(host);
-    return {};
+    if (Status started = host.process.start_background([&host] { wander_loop(host); }); !started) return started;
+    if (Status started = update_schedule(host); !started) return started;
+    return refresh_catalogue(host);
 }
 
 } // namespace lumikin

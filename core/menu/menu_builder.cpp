@@ -146,7 +146,7 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
 }
 
 Status show_character_menu(Host& host, const std::string& label) {
-    refresh_catalogue(host);
+    if (Status fetching = refresh_catalogue(host); !fetching) host.shell.diagnostic(fetching.error());
     {
         std::lock_guard guard(host.state.menu_target.lock);
         host.state.menu_target.value = label;

@@ -22,7 +22,7 @@ std::string model_info_text(Host& host, const std::string& model_path) {
 void show_model_info(Host& host, const std::string& label) {
     // Before its page asked for a model the character shows the built-in one.
     const std::string path = model_path_of(host.state, label).value_or(BUILTIN_MODEL);
-    host.tasks.run(
+    host.run_in_background(
         [&host, path] { host.shell.show_message(MessageKind::Information, "모델 정보", model_info_text(host, path)); });
 }
 

@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <set>
 #include <vector>
@@ -251,20 +250,6 @@ Settings parse_settings(const std::string& text) {
     if (auto it = doc->find("fenns"); it != doc->end() && !read_fenns(*it, settings)) return {};
     if (auto it = doc->find("brightness"); it != doc->end() && !read_brightness(*it, settings)) return {};
     return settings;
-}
-
-Settings load_settings(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    // istream::read turns a read error (a folder, a failing disk) into badbit instead of throwing.
-    std::string text;
-    char chunk[4096];
-    do {
-        file.read(chunk, sizeof chunk);
-        text.append(chunk, static_cast<size_t>(file.gcount()));
-    } while (file);
-    if (file.bad()) return {};
-    return parse_settings(text);
 }
 
 std::string serialize_settings(const Settings& settings) {

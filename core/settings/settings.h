@@ -38,7 +38,8 @@ struct Settings {
     bool operator==(const Settings&) const = default;
 };
 
-// Never fails: a missing, unreadable or malformed file gives empty settings.
+// Never fails: a missing, unreadable or malformed file gives empty settings (read_settings
+// also says why a file could not be read).
 Settings load_settings(const std::filesystem::path& path);
 Settings parse_settings(const std::string& text); // empty settings when malformed
 std::string serialize_settings(const Settings& settings);

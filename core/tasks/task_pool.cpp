@@ -2,7 +2,8 @@
 
 namespace lumikin {
 
-TaskPool::TaskPool(size_t max_threads) : max_threads_(max_threads == 0 ? 1 : max_threads) {}
+TaskPool::TaskPool(size_t max_threads, ThreadStarter start)
+    : max_threads_(max_threads == 0 ? 1 : max_threads), start_(std::move(start)) {}
 
 void TaskPool::finish() {
     std::vector<std::thread> threads;
@@ -16,15 +17,24 @@ void TaskPool::finish() {
     for (std::thread& t : threads) t.join();
 }
 
-void TaskPool::run(std::function<void()> task) {
+Status TaskPool::run(std::function<void()> task) {
     {
         std::lock_guard guard(lock_);
-        if (stopping_) return;
+        if (stopping_) return {};
         queue_.push_back(std::move(task));
         // A long download must not hold up a short fetch while there is room for another thread.
-        if (idle_ < queue_.size() && threads_.size() < max_threads_) threads_.emplace_back([this] { work(); });
+        if (idle_ < queue_.size() && threads_.size() < max_threads_) {
+            Result<std::thread> started = start_([this] { work(); });
+            if (started) threads_.push_back(std::move(started.value()));
+            // A running thread takes the task in its turn; without one it would wait for ever.
+            else if (threads_.empty()) {
+                queue_.pop_back();
+                return Status::failure(started.error());
+            }
+        }
     }
     wake_.notify_one();
+    return {};
 }
 
 void TaskPool::wait_until_idle() {

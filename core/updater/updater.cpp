@@ -81,8 +81,8 @@ void run_update_schedule(Host& host, const std::function<bool(std::chrono::secon
     while (wait(UPDATE_PERIOD));
 }
 
-void update_schedule(Host& host) {
-    host.tasks.run(
+Status update_schedule(Host& host) {
+    return host.tasks.run(
         [&host] { run_update_schedule(host, [&host](std::chrono::seconds d) { return host.tasks.pause(d); }); });
 }
 
@@ -107,7 +107,7 @@ void run_update_check(Host& host, bool interactive) {
 }
 
 void check_for_update(Host& host, bool interactive) {
-    host.tasks.run([&host, interactive] { run_update_check(host, interactive); });
+    host.run_in_background([&host, interactive] { run_update_check(host, interactive); });
 }
 
 // A second install while one runs would unpack into the same folders: it is refused and changes nothing.
@@ -134,7 +134,7 @@ void run_install(Host& host, const FoundUpdate& update) {
 }
 
 void install_update(Host& host, FoundUpdate update) {
-    host.tasks.run([&host, update = std::move(update)] { run_install(host, update); });
+    host.run_in_background([&host, update = std::move(update)] { run_install(host, update); });
 }
 
 void remove_replaced_version(Host& host, const std::string& folder) {

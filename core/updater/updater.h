@@ -19,8 +19,9 @@ struct FoundUpdate {
     PlatformPackage package; // this platform's
 };
 
-// Started once at the end of setup; checks silently for the life of the program.
-void update_schedule(Host& host);
+// Started once at the end of setup; checks silently for the life of the program. Fails when
+// no thread can be had for it.
+Status update_schedule(Host& host);
 // One check in the background; `interactive` shows every outcome, not only a found update.
 void check_for_update(Host& host, bool interactive);
 // Downloads, verifies and installs in the background, then restarts as the new version.

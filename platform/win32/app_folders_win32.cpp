@@ -13,7 +13,7 @@ std::optional<std::filesystem::path> roaming_app_folder(const Environment& env) 
 
 } // namespace
 
-std::filesystem::path settings_folder(const Environment& env) {
+std::optional<std::filesystem::path> settings_folder(const Environment& env) {
     // Without APPDATA the working folder stands in rather than no settings at all.
     return roaming_app_folder(env).value_or(std::filesystem::path(APP_IDENTIFIER));
 }

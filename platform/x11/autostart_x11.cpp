@@ -1,5 +1,6 @@
 #include "autostart.h"
 
+#include "app_folders.h"
 #include "path_text.h"
 #include "settings/durable_file.h"
 #include "xdg_folders.h"
@@ -11,8 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path entry_path(const Environment& env) {
-    return xdg_folder(env, "XDG_CONFIG_HOME", ".config") / "autostart" / "lumikin.desktop";
+Result<fs::path> entry_path(const Environment& env) {
+    auto config = xdg_folder(env, "XDG_CONFIG_HOME", ".config");
+    if (!config) return Result<fs::path>::failure(NO_USER_FOLDER);
+    return *config / "autostart" / "lumikin.desktop";
 }
 
 // Exec takes the path quoted, with the characters the desktop-entry format reserves escaped.
@@ -38,14 +41,18 @@ std::string try_exec_value(const fs::path& program) {
 } // namespace
 
 Result<bool> autostart_is_on(const Environment& env) {
+    const auto path = entry_path(env);
+    if (!path) return Result<bool>::failure(path.error());
     std::error_code ec;
-    const bool exists = fs::exists(entry_path(env), ec);
+    const bool exists = fs::exists(path.value(), ec);
     if (ec) return Result<bool>::failure(ec.message());
     return exists;
 }
 
 Status switch_autostart(bool on, const fs::path& program, const Environment& env) {
-    const fs::path path = entry_path(env);
+    const auto found = entry_path(env);
+    if (!found) return Status::failure(found.error());
+    const fs::path& path = found.value();
     std::error_code ec;
     if (!on) {
         fs::remove(path, ec);

@@ -4,11 +4,11 @@
 
 namespace lumikin::platform {
 
-std::filesystem::path xdg_folder(const Environment& env, const char* variable, const char* under_home) {
+std::optional<std::filesystem::path> xdg_folder(const Environment& env, const char* variable, const char* under_home) {
     if (auto value = env(variable); value && !value->empty() && value->front() == '/') return path_from_text(*value);
-    // Without a home the root stands in, as the toolkit does.
-    const std::string home = env("HOME").value_or("");
-    return path_from_text(home.empty() ? "/" : home) / under_home;
+    const std::optional<std::string> home = env("HOME");
+    if (!home || home->empty() || home->front() != '/') return std::nullopt;
+    return path_from_text(*home) / under_home;
 }
 
 } // namespace lumikin::platform

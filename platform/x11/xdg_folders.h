@@ -3,9 +3,11 @@
 #include "environment.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace lumikin::platform {
 
-std::filesystem::path xdg_folder(const Environment& env, const char* variable, const char* under_home);
+// None without an absolute variable or a home folder: the root is never anyone's home.
+std::optional<std::filesystem::path> xdg_folder(const Environment& env, const char* variable, const char* under_home);
 
 } // namespace lumikin::platform

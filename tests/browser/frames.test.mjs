@@ -32,7 +32,9 @@ test('the page knows it draws on the CPU here and draws without multisampling', 
   });
 });
 
-test('an idle character is drawn at most 12 times a second, breathing keeps it drawn', async () => {
+// A busy headless browser delivers only a few animation frames a second, too few to tell the
+// rest rates apart here: the rates are pinned on a fake clock in tests/page/frame-loop.test.mjs.
+test('an idle character steps no faster than the rest rate in a real page, breathing keeps it drawn', async () => {
   await withModel(async ({ page }) => {
     const idle = await countOver(page, 1500);
     assert.ok(idle.steps <= Math.floor((idle.ms / 1000) * 12) + 2, JSON.stringify(idle));

@@ -1,7 +1,8 @@
 // Gestures and click-through, against a fake host.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, settle, until, withPage } from './harness.mjs';
+import { json } from './fake-host.mjs';
+import { cursorPushes, debugState, drawnArea, event, footRatios, launchBrowser, message, settle, until, withPage } from './harness.mjs';
 
 let browser;
 before(async () => {
@@ -174,6 +175,27 @@ describe('click-through', () => {
     });
   });
 
+  // The host runs commands several at once, so two switches in flight could land in either order.
+  test('switches reach the host one at a time and end on the page\'s last word', async () => {
+    await withCharacter({}, async ({ host, page, cursor, area }) => {
+      let open = 0, most = 0;
+      host.handle('set_ignore_mouse', async () => {
+        most = Math.max(most, ++open);
+        await new Promise((r) => setTimeout(r, 600));
+        open--;
+        return json(null);
+      });
+      // Each change comes while the host is still busy with the one before.
+      for (const [spot, ignoring] of [[area.inner, false], [{ x: 3, y: 3 }, true], [area.inner, false], [{ x: 3, y: 3 }, true]]) {
+        Object.assign(cursor, spot);
+        await until(async () => (await debugState(page)).ignoring === ignoring, { what: `the page at ${ignoring}` });
+      }
+      await until(async () => open === 0 && ignoreCalls(host).at(-1) === (await debugState(page)).ignoring,
+                  { what: 'the host to follow the page' });
+      assert.equal(most, 1);
+    });
+  });
+
   // `low` lies in the legs, so a hit test that missed the buffer's bottom-up rows or the pixel
   // ratio would read a transparent pixel there.
   const overCharacter = [
@@ -199,4 +221,78 @@ describe('click-through', () => {
       });
     });
   }
+});
+
+// A window that shows only a message (its model would not load, its drawing surface was lost)
+// still answers the pointer over the message and over its central third, and nowhere else.
+describe('a window without a character', () => {
+  const BROKEN = '/models/broken.vrm';
+  // "glTF" and a header, then nothing: what a cut-off download leaves.
+  const truncated = new Uint8Array([...Buffer.from('glTF'), 2, 0, 0, 0, 27, 0, 0, 0, ...new Array(15).fill(0)]);
+  const brokenModel = (host) => host.handle('get_model', () => json(BROKEN));
+  const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
+
+  const withMessageOnly = (body) =>
+    withPage(browser, { files: { [BROKEN]: truncated }, setup: brokenModel }, async (session) => {
+      await until(() => session.host.callsOf('ready_to_show').length > 0, { what: 'the failure on the message line' });
+      const box = await session.page.evaluate(() => {
+        const r = document.getElementById('msg').getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      await body({ ...session, message: box });
+    });
+
+  // The window is 300×400: its central third spans x 100–200 and y 133–267.
+  const spots = [
+    { name: 'the middle', at: () => ({ x: 150, y: 200 }), takes: true },
+    { name: 'just inside the central third', at: () => ({ x: 101, y: 134 }), takes: true },
+    { name: 'just outside the central third', at: () => ({ x: 99, y: 200 }), takes: false },
+    { name: 'a top corner', at: () => ({ x: 5, y: 5 }), takes: false },
+    { name: 'the message line', at: (message) => message, takes: true },
+  ];
+  for (const { name, at, takes } of spots) {
+    test(`the pointer pushed over ${name} ${takes ? 'is taken' : 'falls through'}`, async () => {
+      await withMessageOnly(async (session) => {
+        Object.assign(session.cursor, at(session.message));
+        await cursorPushes(session, 4);
+        await settle(session.page);
+        assert.deepEqual(ignoreCalls(session.host), takes ? [false] : []);
+      });
+    });
+  }
+
+  test('a right click in the middle opens the menu and a press moved there carries the window', async () => {
+    await withMessageOnly(async (session) => {
+      const { host, page, cursor } = session;
+      Object.assign(cursor, { x: 150, y: 200 });
+      await until(() => ignoreCalls(host).length === 1, { what: 'the pointer taken' });
+      await page.mouse.move(150, 200);
+      await page.mouse.click(150, 200, { button: 'right' });
+      await page.mouse.down();
+      await page.mouse.move(170, 210);
+      await page.mouse.up();
+      await settle(page);
+      assert.deepEqual(gestureCalls(host), ['open_menu', 'drag_start', 'drag_move', 'drag_end']);
+    });
+  });
+
+  test('a lost drawing surface shows a message and takes the middle until it is back', async () => {
+    await withCharacter({}, async (session) => {
+      const { host, page, cursor } = session;
+      const lose = await page.evaluate(() => {
+        const ext = window.__lumikinDebug.renderer.getContext().getExtension('WEBGL_lose_context');
+        window.__lose = ext;
+        ext.loseContext();
+        return Boolean(ext);
+      });
+      assert.ok(lose);
+      await until(async () => (await message(page)) !== '', { what: 'the message' });
+      Object.assign(cursor, { x: 150, y: 200 });
+      await until(() => ignoreCalls(host).includes(false), { what: 'the middle taken' });
+      Object.assign(cursor, { x: 3, y: 3 });
+      await until(() => ignoreCalls(host).at(-1) === true, { what: 'the corner passed' });
+      await page.evaluate(() => window.__lose.restoreContext());
+      await until(async () => (await message(page)) === '', { what: 'the message gone' });
+    });
+  });
 });

@@ -69,13 +69,13 @@ protected:
 
 TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTime) {
     host.updater_endpoint = server->url("/big/latest.json");
-    refresh_catalogue(host);
+    ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
     EXPECT_EQ(failure(), "캐릭터 모음 목록을 받을 수 없습니다: 파일이 너무 큽니다");
     EXPECT_FALSE(t.state.catalogue_fetched_at.value.has_value());
 
     host.updater_endpoint = server->url("/g/latest.json");
-    refresh_catalogue(host);
+    ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
     ASSERT_EQ(t.state.catalogue.value.size(), 2u);
     EXPECT_EQ(t.state.catalogue.value[1].id, "exact");

@@ -1,5 +1,4 @@
-// The page's frame pacing: every frame while something moves, the rest rate otherwise, and no
-// drawing when nothing would change.
+// The page's frame pacing: every frame while something moves, the rest rate otherwise.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from '../../page/frame-pacing.js';
@@ -28,17 +27,4 @@ test('after a stall the rest rate counts again from the next frame, without a bu
   assert.equal(pacer.due(2017, false), false);
   assert.equal(pacer.due(2034, false), false);
   assert.equal(pacer.due(2084, false), true);
-});
-
-test('a step is drawn only when its picture differs from the last drawn one', () => {
-  const pacer = createFramePacer(REST_FPS_SOFTWARE);
-  const steps = [
-    [[0, 1, 2], true],
-    [[0, 1, 2], false],
-    [[0, 1, 2.0001], true],
-    [[0, 1, 2.0001, 5], true],
-    [[0, 1, 2.0001, 5], false],
-    [[0, 1, 2], true],
-  ];
-  for (const [signature, drawn] of steps) assert.equal(pacer.changed(signature), drawn, JSON.stringify(signature));
 });

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <cstdlib>
+#include <pwd.h>
+#include <unistd.h>
+#endif
+
 namespace lumikin {
 namespace {
 
@@ -16,7 +22,7 @@ TEST(AppFolders, FollowTheXdgBaseFoldersWhenTheyAreAbsolute) {
     struct Case {
         const char* name;
         std::map<std::string, std::string> env;
-        fs::path settings, models;
+        std::optional<fs::path> settings, models;
     };
     const Case cases[] = {
         {"home only",
@@ -31,7 +37,13 @@ TEST(AppFolders, FollowTheXdgBaseFoldersWhenTheyAreAbsolute) {
          {{"HOME", "/home/u"}, {"XDG_CONFIG_HOME", "cfg"}, {"XDG_DATA_HOME", ""}},
          "/home/u/.config/com.lumikin.app",
          "/home/u/.local/share/com.lumikin.app/models"},
-        {"no home", {}, "/.config/com.lumikin.app", "/.local/share/com.lumikin.app/models"},
+        // The root is nobody's home: without one there are no folders rather than /.config.
+        {"no home", {}, std::nullopt, std::nullopt},
+        {"an empty home", {{"HOME", ""}}, std::nullopt, std::nullopt},
+        {"no home but XDG folders",
+         {{"XDG_CONFIG_HOME", "/cfg"}, {"XDG_DATA_HOME", "/data"}},
+         "/cfg/com.lumikin.app",
+         "/data/com.lumikin.app/models"},
         {"a home that is not ASCII",
          {{"HOME", "/home/사용자"}},
          fs::path(u8"/home/사용자/.config/com.lumikin.app"),
@@ -42,6 +54,24 @@ TEST(AppFolders, FollowTheXdgBaseFoldersWhenTheyAreAbsolute) {
         EXPECT_EQ(platform::settings_folder(environment(c.env)), c.settings);
         EXPECT_EQ(platform::models_folder(environment(c.env)), c.models);
     }
+}
+
+// A program started without HOME (a service, env -i) finds the account's home in the user database.
+TEST(AppFolders, TheProcessWithoutHomeUsesTheAccountsHome) {
+    const passwd* account = ::getpwuid(::getuid());
+    ASSERT_NE(account, nullptr);
+    const char* saved = std::getenv("HOME");
+    const std::optional<std::string> kept = saved ? std::optional<std::string>(saved) : std::nullopt;
+    for (const char* home : {static_cast<const char*>(nullptr), ""}) {
+        SCOPED_TRACE(home ? "HOME empty" : "HOME unset");
+        if (home) ::setenv("HOME", home, 1);
+        else ::unsetenv("HOME");
+        EXPECT_EQ(platform::process_environment()("HOME"), std::string(account->pw_dir));
+    }
+    ::setenv("HOME", "/home/elsewhere", 1);
+    EXPECT_EQ(platform::process_environment()("HOME"), "/home/elsewhere") << "a HOME that is set wins";
+    if (kept) ::setenv("HOME", kept->c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 TEST(SingleInstanceName, IsKeyedByTheSettingsFolderInTheRuntimeFolder) {

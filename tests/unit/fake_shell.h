@@ -297,7 +297,10 @@ struct TestHost {
     explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
         : state(std::move(settings_path), std::move(settings)) {
         process.now = [this] { return clock_now; };
-        process.start_background = [this](std::function<void()> loop) { background.push_back(std::move(loop)); };
+        process.start_background = [this](std::function<void()> loop) -> Status {
+            background.push_back(std::move(loop));
+            return {};
+        };
     }
     // Background work a command started uses the host, so it ends before any member goes; the
     // update schedule's pause is cut short rather than waited out.

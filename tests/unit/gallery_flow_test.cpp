@@ -61,7 +61,7 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
     t.network.answers.emplace(url, bytes(R"([{"id":"rin","name":"린","size":3}])"));
     auto refresh = [&](Clock::duration at) {
         t.clock_now = Instant{} + at;
-        refresh_catalogue(t.host);
+        EXPECT_TRUE(refresh_catalogue(t.host));
         t.tasks.wait_until_idle();
         return t.network.fetch_count();
     };

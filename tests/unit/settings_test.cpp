@@ -1,4 +1,5 @@
 #include "settings/settings.h"
+#include "settings/settings_read.h"
 #include "temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -327,6 +328,55 @@ protected:
 TEST_F(SettingsFile, MissingOrUnreadableFileLoadsEmpty) {
     EXPECT_EQ(load_settings(root / "nothing.json"), Settings{});
     EXPECT_EQ(load_settings(root), Settings{}); // a folder, not a file
+}
+
+// Whatever stands where config.json should be, the read ends at once: only an ordinary file
+// up to the cap is read, anything else gives empty settings and a reason for the diagnostic line.
+TEST_F(SettingsFile, OnlyAnOrdinaryFileUpToTheCapIsRead) {
+    const std::string document = serialize_settings(sample());
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        Settings settings;
+        std::optional<std::string> unreadable;
+    };
+    const Case cases[] = {
+        {"missing", [](const fs::path&) {}, {}, std::nullopt},
+        {"an ordinary file", [&](const fs::path& p) { write_file(p, document); }, sample(), std::nullopt},
+        {"exactly at the cap",
+         [&](const fs::path& p) { write_file(p, document + std::string(SETTINGS_FILE_LIMIT - document.size(), ' ')); },
+         sample(), std::nullopt},
+        {"one byte over the cap",
+         [&](const fs::path& p) {
+             write_file(p, document + std::string(SETTINGS_FILE_LIMIT - document.size() + 1, ' '));
+         },
+         {},
+         "파일이 너무 큽니다 (4 MiB 초과)"},
+        {"a sparse file of 2 GiB",
+         [&](const fs::path& p) {
+             write_file(p, document);
+             fs::resize_file(p, uint64_t(2) << 30);
+         },
+         {},
+         "파일이 너무 큽니다 (4 MiB 초과)"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, {}, "일반 파일이 아닙니다"},
+#ifndef _WIN32
+        {"a pipe without a writer",
+         [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         {},
+         "일반 파일이 아닙니다"},
+        {"a device", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, {}, "일반 파일이 아닙니다"},
+#endif
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = root / c.name / "config.json";
+        fs::create_directories(path.parent_path());
+        c.make(path);
+        const SettingsRead read = read_settings(path);
+        EXPECT_EQ(read.settings, c.settings);
+        EXPECT_EQ(read.unreadable, c.unreadable);
+    }
 }
 
 TEST_F(SettingsFile, SaveCreatesTheFoldersAndLoadReadsItBack) {

@@ -85,5 +85,38 @@ TEST(Setup, StopsAtTheFirstWindowThatFails) {
     EXPECT_FALSE(t.shell.tray_tooltip.has_value());
 }
 
+// Under a process or memory limit the system may refuse a thread: setup then ends with a
+// failure text the start-up line can show, whichever thread it was.
+TEST(Setup, AThreadTheSystemRefusesEndsSetupWithAFailure) {
+    const std::string refused = thread_refused_text("자원 부족");
+    const auto refuse = [&](std::function<void()>) { return Result<std::thread>::failure(refused); };
+    struct Case {
+        const char* name;
+        int background_started; // loops started before the refusal; -1: they all start
+        bool pool_refuses;
+    };
+    const Case cases[] = {
+        {"the keep-on-top loop", 0, false},
+        {"the wander loop", 1, false},
+        {"the task pool (update schedule, catalogue)", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TestHost t;
+        int started = 0;
+        t.process.start_background = [&](std::function<void()> loop) -> Status {
+            if (started == c.background_started) return Status::failure(refused);
+            ++started;
+            t.background.push_back(std::move(loop));
+            return {};
+        };
+        TaskPool pool(1, c.pool_refuses ? ThreadStarter(refuse) : ThreadStarter(start_thread));
+        Host host{t.state, t.shell, t.process, t.network, pool};
+        Status setup = run_setup(host, {"fenn-1"});
+        ASSERT_FALSE(setup);
+        EXPECT_EQ(setup.error(), refused);
+    }
+}
+
 } // namespace
 } // namespace lumikin

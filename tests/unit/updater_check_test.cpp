@@ -183,11 +183,11 @@ TEST(UpdateSchedule, ItsPauseLeavesWorkFlowingAndEndsWithThePool) {
     std::atomic<bool> pause_cut_short{false}, quick_done{false}, later_done{false};
     {
         TaskPool pool(2);
-        pool.run([&] { pause_cut_short = !pool.pause(std::chrono::hours(6)); });
-        pool.run([&] { quick_done = true; });
+        ASSERT_TRUE(pool.run([&] { pause_cut_short = !pool.pause(std::chrono::hours(6)); }));
+        ASSERT_TRUE(pool.run([&] { quick_done = true; }));
         for (int i = 0; i < 500 && !quick_done; ++i) std::this_thread::sleep_for(10ms);
         std::this_thread::sleep_for(20ms); // the second worker goes back to waiting, after the pause
-        pool.run([&] { later_done = true; });
+        ASSERT_TRUE(pool.run([&] { later_done = true; }));
         for (int i = 0; i < 500 && !later_done; ++i) std::this_thread::sleep_for(10ms);
         EXPECT_TRUE(later_done) << "work queued during a pause waits for nothing";
     }

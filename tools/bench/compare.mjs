@@ -1,8 +1,10 @@
 // Benchmark, not a test: the real program against a bare Qt WebEngine viewer of the same model in
 // the same engine, one after the other on one Xvfb desktop, with 1, 3 and 10 characters at rest.
 // Memory is summed over every process; CPU is measured over the same span for both; start to
-// first frame is the median of several start-ups.
-//   node tools/bench/compare.mjs [seconds]
+// first frame is the median of several start-ups. Then one character resting with idle actions on,
+// and ten of which one plays every action in turn while nine rest: how often each is drawn.
+//   node tools/bench/compare.mjs [seconds] [counts, e.g. 1,10]
+// LUMIKIN_BENCH_PROGRAM runs another build of the program (an earlier one, to compare).
 // The viewer (tools/bench/bare-viewer) is built on demand; it draws at 12 frames a second without
 // multisampling, in one profile with --process-per-site: what a well-behaved viewer of this
 // model on a software renderer does. The program's characters have idle actions off, so that
@@ -19,7 +21,8 @@ import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SECONDS = Number(process.argv[2] ?? 30);
-const COUNTS = [1, 3, 10];
+const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
+const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 const STARTS = 5; // start-ups per program and count; the table shows their median
 const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
@@ -31,11 +34,11 @@ function buildViewer() {
 
 const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
 
-function startLumikin(desktop, n) {
+function startLumikin(desktop, n, { idleActions = false } = {}) {
   const home = makeHome();
-  const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions: false }]));
+  const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions }]));
   home.writeConfig({ fenns });
-  const run = startProgram(desktop, home);
+  const run = startProgram(desktop, home, [], { program: LUMIKIN });
   return { pid: run.child.pid, stats: () => window.__lumikinDebug.frames,
            stop: async () => { await run.stop(); home.remove(); } };
 }
@@ -80,16 +83,18 @@ async function startDrawn(desktop, start, n) {
     const stats = () => Promise.all(pages.map((page) => page.evaluate(`async () => (${program.stats})()`).catch(() => null)));
     const shown = await waitFor(async () => { const all = await stats(); return all.every((s) => s?.shownAt) && all; },
                                 { what: 'every window drawn', timeout: 120000, interval: 100 });
-    return { program, stats, stop, firstFrameS: (Math.max(...shown.map((s) => s.shownAt)) - started) / 1000 };
+    return { program, pages, stats, stop, firstFrameS: (Math.max(...shown.map((s) => s.shownAt)) - started) / 1000 };
   } catch (error) {
     await stop();
     throw error;
   }
 }
 
-async function measure(desktop, start, n) {
-  const { program, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
+// `prepare(pages)` runs once every window is drawn, before the span measured.
+async function measure(desktop, start, n, prepare = async () => {}) {
+  const { program, pages, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
   try {
+    await prepare(pages);
     await sleep(3000);
     const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
     await sleep(SECONDS * 1000);
@@ -97,11 +102,13 @@ async function measure(desktop, start, n) {
     const percent = (ticks) => (ticks / CLOCK_TICKS / SECONDS) * 100;
     const fps = f1.map((s, i) => (s.drawn - f0[i].drawn) / ((s.at - f0[i].at) / 1000));
     return { processes: u1.processes, rss: u1.rssBytes / MiB, pss: u1.pssBytes / MiB, cpu: percent(u1.cpuTicks - u0.cpuTicks),
-             outside: percent(t1.other - t0.other), fps: fps.reduce((a, b) => a + b, 0) / fps.length, firstFrameS };
+             outside: percent(t1.other - t0.other), fps: mean(fps), fpsEach: fps, firstFrameS };
   } finally {
     await stop();
   }
 }
+
+const mean = (list) => list.reduce((a, b) => a + b, 0) / list.length;
 
 // One start-up swings with the load of the moment: the median of several, the two programs in turn.
 async function firstFrames(desktop, n, first) {
@@ -131,6 +138,7 @@ const KEYS = ['processes', 'rss', 'pss', 'cpu', 'outside', 'fps', 'firstFrameS']
 buildViewer();
 const desktop = await startDesktop();
 const rows = [];
+let acting = null; // ten characters, the first one playing every action in turn
 try {
   for (const n of COUNTS) {
     const lumikin = await measure(desktop, startLumikin, n);
@@ -141,17 +149,30 @@ try {
     const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
     rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
   }
+  // What resting costs with idle actions on, beside the viewer's figure for one window above.
+  if (COUNTS.includes(1)) {
+    const viewer = rows.find(([name]) => name === 'bare viewer, 1')[1];
+    const lively = await measure(desktop, (d, n) => startLumikin(d, n, { idleActions: true }), 1);
+    lively.firstFrameS = NaN;
+    rows.push(['Lumikin, 1, idle actions on', lively],
+              ['ratio, 1, idle actions on', Object.fromEntries(KEYS.map((k) => [k, lively[k] / viewer[k]]))]);
+  }
+  acting = await measure(desktop, startLumikin, 10, (pages) =>
+    pages[0].evaluate("async () => window.__lumikinEvent('play-action', 'all')"));
 } finally {
   desktop.stop();
 }
 const [cpuModel] = os.cpus();
 console.log(`${os.cpus().length} × ${cpuModel.model}, load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')} at the end, ` +
-            `${SECONDS} s per run, ${path.basename(PROGRAM)} at ${execFileSync('git', ['-C', ROOT, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}`);
+            `${SECONDS} s per run, ${path.basename(LUMIKIN)} at ${execFileSync('git', ['-C', ROOT, 'rev-parse', '--short', 'HEAD'], { encoding: 'utf8' }).trim()}`);
 console.log(`| | ${COLUMNS.map(([name]) => name).join(' | ')} |`);
 console.log(`|---|${COLUMNS.map(() => '---').join('|')}|`);
 for (const [name, r] of rows) {
   const cells = name.startsWith('ratio')
-    ? KEYS.map((k) => `${r[k].toFixed(2)} ×`)
-    : COLUMNS.map(([, format]) => format(r));
+    ? KEYS.map((k) => (Number.isFinite(r[k]) ? `${r[k].toFixed(2)} ×` : '–'))
+    : COLUMNS.map(([, format], i) => (Number.isFinite(r[KEYS[i]]) ? format(r) : '–'));
   console.log(`| ${name} | ${cells.join(' | ')} |`);
 }
+console.log(`\nTen characters, the first playing every action in turn, nine resting: frames/s ${acting.fpsEach[0].toFixed(1)} ` +
+            `for the acting one, ${mean(acting.fpsEach.slice(1)).toFixed(1)} on average for the resting ones ` +
+            `(${acting.fpsEach.slice(1).map((f) => f.toFixed(1)).join(' ')}); CPU ${acting.cpu.toFixed(0)} %, PSS ${acting.pss.toFixed(0)} MiB`);

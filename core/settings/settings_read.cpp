@@ -1,0 +1,58 @@
+#include "settings_read.h"
+
+#include "durable_io.h"
+#include "file_read.h"
+
+#include <cerrno>
+#include <system_error>
+
+namespace lumikin {
+namespace {
+
+const std::string NOT_A_FILE = "일반 파일이 아닙니다";
+const std::string TOO_LARGE =
+    "파일이 너무 큽니다 (" + std::to_string(SETTINGS_FILE_LIMIT / (1024 * 1024)) + " MiB 초과)";
+
+std::string system_error_text(int code) { return std::generic_category().message(code); }
+
+// The whole file, none when it is missing, or why it cannot be read.
+Result<std::optional<std::string>> read_text(const std::filesystem::path& path) {
+    using R = Result<std::optional<std::string>>;
+    const int fd = platform::open_for_reading(path);
+    if (fd < 0) return errno == ENOENT ? R(std::nullopt) : R::failure(system_error_text(errno));
+    std::uint64_t size = 0;
+    std::string text;
+    std::optional<std::string> problem;
+    if (!platform::is_regular_file(fd, size)) problem = NOT_A_FILE;
+    else if (size > SETTINGS_FILE_LIMIT) problem = TOO_LARGE;
+    // The size is only a hint: the file may grow while it is read, so the cap holds for the read too.
+    while (!problem) {
+        char chunk[16384];
+        const long got = platform::read_some(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) problem = system_error_text(errno);
+        else if (got == 0) break;
+        else if (text.size() + size_t(got) > SETTINGS_FILE_LIMIT) problem = TOO_LARGE;
+        else text.append(chunk, size_t(got));
+    }
+    (void)platform::close_file(fd);
+    if (problem) return R::failure(*problem);
+    return R(std::move(text));
+}
+
+} // namespace
+
+SettingsRead read_settings(const std::filesystem::path& path) {
+    auto text = read_text(path);
+    if (!text) return {Settings{}, text.error()};
+    if (!text.value()) return {};
+    return {parse_settings(*text.value()), std::nullopt};
+}
+
+Settings load_settings(const std::filesystem::path& path) { return read_settings(path).settings; }
+
+std::string unreadable_settings_line(const std::string& reason) {
+    return "설정 파일을 읽을 수 없어 기본 설정으로 시작합니다: " + reason;
+}
+
+} // namespace lumikin

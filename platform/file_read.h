@@ -1,0 +1,18 @@
+#pragma once
+// Reading a small file that something else may have replaced with a pipe, a device or a folder:
+// the open never waits for a writer, and the caller checks what it opened before reading.
+// Failures set errno, as the system calls do, so the caller can report the system's own text.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+
+namespace lumikin::platform {
+
+// For reading only, without waiting on a pipe that has no writer; a negative descriptor on failure.
+int open_for_reading(const std::filesystem::path& path);
+// Whether the opened file is an ordinary file of data, and its size then.
+bool is_regular_file(int fd, std::uint64_t& size);
+// At most `size` bytes; how many were read (0 at the end), or negative on failure.
+long read_some(int fd, char* data, std::size_t size);
+
+} // namespace lumikin::platform

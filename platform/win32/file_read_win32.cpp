@@ -1,0 +1,24 @@
+#include "file_read.h"
+
+#include <algorithm>
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+
+namespace lumikin::platform {
+
+// Windows has no named pipes or devices among ordinary paths; the check after the open stays.
+int open_for_reading(const std::filesystem::path& path) { return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY); }
+
+bool is_regular_file(int fd, std::uint64_t& size) {
+    struct _stat64 info {};
+    if (::_fstat64(fd, &info) != 0 || (info.st_mode & _S_IFMT) != _S_IFREG) return false;
+    size = std::uint64_t(info.st_size);
+    return true;
+}
+
+long read_some(int fd, char* data, std::size_t size) {
+    return ::_read(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
+}
+
+} // namespace lumikin::platform

@@ -1,0 +1,221 @@
+// The frame loop on a clock the test drives: how often it steps at rest on a software renderer
+// and on a GPU, that anything moving is stepped on every animation frame, that a frame a little
+// early still steps, and that a step is drawn whenever something the picture shows changed.
+import { describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import * as THREE from 'three';
+import { startFrameLoop } from '../../page/frame-loop.js';
+import { createIdleState } from '../../page/idle-life.js';
+
+const FRAME_MS = 1000 / 60;
+
+// Animation frames on a 60 Hz display. From the sixth on, every fifth frame, the one on which a
+// step at 12 a second falls due, comes `early` ms ahead of the beat, as frames jitter.
+function fakeClock({ early = 0 } = {}) {
+  let now = 0;
+  let beat = 0;
+  let queue = [];
+  const isEarly = (b) => b > 1 && b % 5 === 1;
+  return {
+    frame(run) {
+      queue.push(run);
+    },
+    // Whether the last frame run was an early one.
+    get lastEarly() {
+      return isEarly(beat);
+    },
+    // Runs the frames of the next `ms`.
+    advance(ms) {
+      const end = now + ms;
+      for (;;) {
+        const at = (beat + 1) * FRAME_MS - (isEarly(beat + 1) ? early : 0);
+        if (at > end) break;
+        beat++;
+        now = at;
+        const due = queue;
+        queue = [];
+        for (const run of due) run(now);
+      }
+      now = end;
+    },
+  };
+}
+
+// A model with the bones breathing and gaze move (without spine and chest it does not breathe),
+// a blink expression, and nothing else.
+function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
+  const scene = new THREE.Object3D();
+  // A chain, each bone 0.3 m above the one before, up to the top of the head.
+  const nodes = new Map([...bones, 'top'].map((name) => [name, new THREE.Bone()]));
+  let parent = scene;
+  for (const bone of nodes.values()) {
+    parent.add(bone);
+    if (parent !== scene) bone.position.y = 0.3;
+    parent = bone;
+  }
+  const blink = { weight: 0 };
+  const vrm = {
+    scene,
+    meta: { metaVersion: '1' },
+    humanoid: { getNormalizedBoneNode: (name) => nodes.get(name) ?? null, update() {} },
+    expressionManager: { expressions: [blink], setValue: (name, w) => { if (name === 'blink') blink.weight = w; } },
+    update() {},
+  };
+  return {
+    vrm,
+    center: new THREE.Vector3(0, 0.8, 0),
+    height: 1.6,
+    ctx: {},
+    resetPose: () => nodes.forEach((bone) => bone.rotation.set(0, 0, 0)),
+  };
+}
+
+// The page's parts the loop reads, on a fake renderer that counts draws.
+function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
+  const clock = fakeClock({ early });
+  const stage = {
+    software,
+    renderer: {
+      domElement: { width: 288, height: 384, style: { opacity: '1' } },
+      clippingPlanes: [],
+      render() {},
+      getContext: () => ({}),
+    },
+    camera: new THREE.PerspectiveCamera(25, 288 / 384, 0.05, 50),
+    scene: new THREE.Scene(),
+    cutPlane: new THREE.Plane(new THREE.Vector3(0, 1, 0), 0),
+    ambient: { intensity: 0.8 },
+    keyLight: { intensity: 1.9 },
+    lookTarget: new THREE.Object3D(),
+  };
+  stage.camera.position.set(0, 0.8, 6);
+  const parts = {
+    stage,
+    character: { current: model, followFace() {} },
+    // The pointer in the middle of the window: the gaze has nowhere to go.
+    idle: { ...createIdleState(), cursor: { x: 144, y: 192, w: 288, h: 384 } },
+    player: { state: { action: null }, update() {} },
+    dragMotion: { busy: false, update() {} },
+    walkMotion: { busy: false, update() {} },
+    pointer: { press: null, redrawn() {} },
+  };
+  const stats = startFrameLoop({ ...parts, onShown() {}, clock });
+  // The loop's counts over the next `ms`.
+  const over = (ms) => {
+    const from = { ...stats };
+    clock.advance(ms);
+    return Object.fromEntries(['frames', 'steps', 'drawn'].map((k) => [k, stats[k] - from[k]]));
+  };
+  over(1000); // settled: the first frames and the first blink are past
+  return { ...parts, clock, over };
+}
+
+// Moves the clock on to just after the next step.
+function justStepped({ over }) {
+  for (let ms = 0; ms < 1000; ms++) if (over(1).steps > 0) return;
+  throw new Error('no step in a second');
+}
+
+describe('pacing', () => {
+  const rest = [
+    { name: 'at rest on a software renderer', software: true, steps: 12 },
+    { name: 'at rest on a GPU', software: false, steps: 30 },
+  ];
+  for (const { name, software, steps } of rest) {
+    test(`${name}: ${steps} steps a second out of 60 frames`, () => {
+      const { over } = setup({ software });
+      const second = over(1000);
+      assert.ok(Math.abs(second.steps - steps) <= 1, JSON.stringify(second));
+      assert.ok(Math.abs(second.frames - 60) <= 1, JSON.stringify(second));
+    });
+  }
+
+  const motions = [
+    { name: 'walking', start: (p) => { p.walkMotion.busy = true; } },
+    { name: 'being dragged', start: (p) => { p.dragMotion.busy = true; } },
+    { name: 'playing an action', start: (p) => { p.player.state.action = { key: 'wave', t: 0 }; } },
+    { name: 'held down by the mouse', start: (p) => { p.pointer.press = { x: 0, y: 0, dragging: false }; } },
+  ];
+  for (const { name, start } of motions) {
+    test(`${name}: every animation frame is a step, from the next one on`, () => {
+      const parts = setup();
+      justStepped(parts);
+      start(parts);
+      const first = parts.over(FRAME_MS);
+      assert.equal(first.steps, 1, `the next animation frame steps: ${JSON.stringify(first)}`);
+      const second = parts.over(1000);
+      assert.ok(second.steps >= 59, JSON.stringify(second));
+      assert.equal(second.steps, second.frames, JSON.stringify(second));
+    });
+  }
+
+  test('back at rest after moving, the rest rate holds again', () => {
+    const parts = setup();
+    parts.walkMotion.busy = true;
+    parts.over(500);
+    parts.walkMotion.busy = false;
+    parts.over(200);
+    const second = parts.over(1000);
+    assert.ok(Math.abs(second.steps - 12) <= 1, JSON.stringify(second));
+  });
+
+  const early = [
+    { early: 1, onTheEarlyFrame: true },
+    { early: 3, onTheEarlyFrame: false },
+  ];
+  for (const { early: ms, onTheEarlyFrame } of early) {
+    test(`a frame ${ms} ms before the step is due ${onTheEarlyFrame ? 'steps' : 'leaves it to the next frame'}`, () => {
+      const parts = setup({ early: ms });
+      let onEarly = 0;
+      let steps = 0;
+      for (let i = 0; i < 60; i++) {
+        const frame = parts.over(FRAME_MS);
+        steps += frame.steps;
+        if (frame.steps && parts.clock.lastEarly) onEarly++;
+      }
+      assert.ok(Math.abs(steps - 12) <= 1, `${steps} steps`);
+      assert.equal(onEarly === steps, onTheEarlyFrame, `${onEarly} of ${steps} steps on the early frames`);
+      if (!onTheEarlyFrame) assert.equal(onEarly, 0);
+    });
+  }
+});
+
+describe('drawing', () => {
+  test('a breathing character at rest is drawn, but not where the sway turns and hardly moves', () => {
+    const { over } = setup();
+    const tenSeconds = over(10000);
+    assert.ok(tenSeconds.drawn >= 10, JSON.stringify(tenSeconds));
+    assert.ok(tenSeconds.drawn < tenSeconds.steps, JSON.stringify(tenSeconds));
+  });
+
+  test('without a model nothing is drawn after the first frame', () => {
+    const { over } = setup({ model: null });
+    const second = over(1000);
+    assert.equal(second.drawn, 0, JSON.stringify(second));
+    assert.ok(second.steps >= 11, JSON.stringify(second));
+  });
+
+  // Each change to what the picture shows is drawn at the next rest step. The model does not
+  // breathe, so that nothing else changes the picture meanwhile.
+  const changes = [
+    { name: 'nothing', change: () => {}, drawn: 0 },
+    { name: 'brightness', change: (p) => { p.stage.ambient.intensity *= 1.01; } },
+    { name: 'the drawing size', change: (p) => { p.stage.renderer.domElement.width += 1; } },
+    { name: 'the face view', change: (p) => { p.stage.renderer.clippingPlanes = [p.stage.cutPlane]; } },
+    { name: 'the camera', change: (p) => { p.stage.camera.position.z += 0.01; } },
+    { name: 'another model', change: (p) => { p.character.current = fakeModel(['hips', 'head']); } },
+    { name: 'the pointer (gaze)', change: (p) => { p.idle.cursor = { x: 5000, y: 0, w: 288, h: 384 }; } },
+    { name: 'an expression (a blink)', change: (p) => { p.idle.blinkT = 0; } },
+  ];
+  for (const { name, change, drawn = 1 } of changes) {
+    test(`a change of ${name} is drawn at the next step${drawn ? '' : ' (none)'}`, () => {
+      const parts = setup({ model: fakeModel(['hips', 'head']) });
+      parts.over(5000); // the first blink is over
+      justStepped(parts);
+      change(parts);
+      const next = parts.over(1000 / 12);
+      assert.equal(next.steps, 1, JSON.stringify(next));
+      assert.equal(next.drawn, drawn, JSON.stringify(next));
+    });
+  }
+});

@@ -30,6 +30,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   const drawnPicture = createPictureMemory();
   const breath = createHeldBreath();
   const canvas = stage.renderer.domElement;
+  canvas.addEventListener('webglcontextrestored', drawnPicture.forget);
   let opacity = canvas.style.opacity;
   let fadingUntil = -Infinity;
   // Read by the page's tests and the benchmark: animation frames seen, steps taken, frames drawn,

@@ -131,5 +131,9 @@ export function createPictureMemory() {
       drawn = Float64Array.from(values);
       return true;
     },
+    // The drawn picture is gone (a lost drawing surface came back empty): draw the next step.
+    forget() {
+      drawn = null;
+    },
   };
 }

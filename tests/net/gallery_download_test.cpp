@@ -147,7 +147,11 @@ TEST_F(GalleryOverHttps, AStalledDownloadEndsAtItsTimeoutAndASecondChoiceMeanwhi
     t.tasks.wait_until_idle();
     EXPECT_EQ(short_network.fetches, 1);
     EXPECT_NE(failure().find("캐릭터를 받을 수 없습니다 (stall): "), std::string::npos) << failure();
-    EXPECT_NE(failure().find("imed out"), std::string::npos) << failure();
+    // On a busy machine the cut-short time can run out while TLS is still being set up, which
+    // curl words as "SSL connection timeout" rather than "Operation timed out".
+    const bool timed_out =
+        failure().find("timed out") != std::string::npos || failure().find("timeout") != std::string::npos;
+    EXPECT_TRUE(timed_out) << failure();
     EXPECT_TRUE(warned());
     size_t notices = 0;
     for (const auto& e : t.shell.events) notices += e.name == "notice";

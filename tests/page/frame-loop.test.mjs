@@ -76,7 +76,7 @@ function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
   const stage = {
     software,
     renderer: {
-      domElement: { width: 288, height: 384, style: { opacity: '1' } },
+      domElement: Object.assign(new EventTarget(), { width: 288, height: 384, style: { opacity: '1' } }),
       clippingPlanes: [],
       render() {},
       getContext: () => ({}),
@@ -206,6 +206,7 @@ describe('drawing', () => {
     { name: 'another model', change: (p) => { p.character.current = fakeModel(['hips', 'head']); } },
     { name: 'the pointer (gaze)', change: (p) => { p.idle.cursor = { x: 5000, y: 0, w: 288, h: 384 }; } },
     { name: 'an expression (a blink)', change: (p) => { p.idle.blinkT = 0; } },
+    { name: 'the drawing surface (lost and back)', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextrestored')) },
   ];
   for (const { name, change, drawn = 1 } of changes) {
     test(`a change of ${name} is drawn at the next step${drawn ? '' : ' (none)'}`, () => {

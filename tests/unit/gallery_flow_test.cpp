@@ -36,6 +36,11 @@ protected:
         return out;
     }
     std::filesystem::path model_file(const std::string& id) { return dir.path() / "models" / (id + ".vrm"); }
+    // The last diagnostic line, or a note that there was none: a case that prints nothing fails
+    // with a message instead of reading past the end.
+    std::string last_diagnostic() const {
+        return t.shell.diagnostics.empty() ? "(no diagnostic)" : t.shell.diagnostics.back();
+    }
     void put_file(const std::string& id, const std::string& contents) {
         std::filesystem::create_directories(dir.path() / "models");
         std::ofstream(model_file(id), std::ios::binary) << contents;
@@ -75,13 +80,13 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
 
     t.network.answers.erase(url); // the server goes away
     EXPECT_EQ(refresh(1200s), 3u);
-    EXPECT_EQ(t.shell.diagnostics.back(), "캐릭터 모음 목록을 받을 수 없습니다: Couldn't connect to server");
+    EXPECT_EQ(last_diagnostic(), "캐릭터 모음 목록을 받을 수 없습니다: Couldn't connect to server");
     EXPECT_EQ(t.state.catalogue.value.size(), 1u) << "a failed fetch keeps the list it had";
     EXPECT_EQ(refresh(1201s), 4u) << "after a failure the next opening tries again";
 
     t.network.answers.emplace(url, bytes(R"({"id":"rin"})"));
     EXPECT_EQ(refresh(1202s), 5u);
-    EXPECT_EQ(t.shell.diagnostics.back(), "캐릭터 모음 목록을 받을 수 없습니다: 목록이 배열이 아닙니다");
+    EXPECT_EQ(last_diagnostic(), "캐릭터 모음 목록을 받을 수 없습니다: 목록이 배열이 아닙니다");
     t.network.answers.insert_or_assign(url, bytes("[]"));
     EXPECT_EQ(refresh(1203s), 6u);
     EXPECT_TRUE(t.state.catalogue.value.empty()) << "a good list without entries replaces the old one";
@@ -90,13 +95,15 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
 TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
     put_file("match", "glTF!");
     put_file("short", "glTF");
+    put_file("long", "glTF!!");
     put_file("any", testing::glb());
     put_file("broken", "glTF" + std::string(23, '\x7F')); // without a size, its own header must fit
     put_file("empty", "");
-    t.state.catalogue.value = {{"match", "맞음", 5},  {"short", "모자람", 5},  {"any", "크기 모름", 0},
-                               {"broken", "깨짐", 0}, {"empty", "빈 파일", 0}, {"absent", "없음", 12345678}};
-    EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "크기 모름", "깨짐 (받기 0.0MB)",
-                                                  "빈 파일 (받기 0.0MB)", "없음 (받기 11.8MB)"}));
+    t.state.catalogue.value = {{"match", "맞음", 5},        {"short", "모자람", 5}, {"long", "넘침", 5},
+                               {"any", "크기 모름", 0},     {"broken", "깨짐", 0},  {"empty", "빈 파일", 0},
+                               {"absent", "없음", 12345678}};
+    EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "넘침 (받기 0.0MB)", "크기 모름",
+                                                  "깨짐 (받기 0.0MB)", "빈 파일 (받기 0.0MB)", "없음 (받기 11.8MB)"}));
     current = model_file("match").string();
     EXPECT_EQ(labels().at(0), "맞음 ✓");
     EXPECT_FALSE(build_gallery_submenu(t.host, current).children.at(0).enabled);
@@ -175,7 +182,7 @@ TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
         t.shell.messages.clear();
         t.shell.events.clear();
         choose("rin");
-        EXPECT_EQ(t.shell.diagnostics.back(), c.diagnostic);
+        EXPECT_EQ(last_diagnostic(), c.diagnostic);
         ASSERT_EQ(t.shell.messages.size(), 1u);
         EXPECT_EQ(t.shell.messages[0].kind, MessageKind::Warning);
         EXPECT_EQ(t.shell.messages[0].title, "캐릭터 모음");

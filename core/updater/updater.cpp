@@ -140,6 +140,9 @@ void install_update(Host& host, FoundUpdate update) {
 void remove_replaced_version(Host& host, const std::string& folder) {
     const auto install = find_user_install(host.shell.program_path());
     if (!install) return;
+    // The old program may end as it hands over, before it removes its lock file: taken and let go
+    // here, the file goes unless another install holds it.
+    if (const auto lock_file = install_lock_file(host)) const platform::FileLock left_over(lock_file.value());
     if (auto removed = remove_version(*install, folder); !removed) host.shell.diagnostic(removed.error());
 }
 

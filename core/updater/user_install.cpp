@@ -49,7 +49,7 @@ Status add_version(const UserInstall& install, const fs::path& unpacked, const s
     return {};
 }
 
-Status point_link_at(const UserInstall& install, const std::string& folder) {
+Status point_link_at(const UserInstall& install, const std::string& folder, const LinkSteps& steps) {
     if (!is_plain_name(folder)) return Status::failure("버전 폴더 이름이 올바르지 않습니다");
     const fs::path bin = install.link.parent_path();
     const fs::path next = bin / ".lumikin.next";
@@ -57,9 +57,9 @@ Status point_link_at(const UserInstall& install, const std::string& folder) {
     const fs::path target = fs::relative(program_in(install.versions / folder), bin, error);
     if (error || target.empty()) return failure("링크를 만들 수 없습니다", error);
     fs::remove(next, error);
-    fs::create_symlink(target, next, error);
+    steps.create_symlink(target, next, error);
     if (error) return failure("링크를 만들 수 없습니다", error);
-    fs::rename(next, install.link, error);
+    steps.rename(next, install.link, error);
     if (error) {
         fs::remove(next);
         return failure("링크를 바꿀 수 없습니다", error);

@@ -5,6 +5,7 @@
 #include "../result.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,8 +27,17 @@ std::filesystem::path launch_path(const std::filesystem::path& running_program);
 
 // Moves an unpacked package (the folder holding bin/lumikin) in as the folder `version`.
 Status add_version(const UserInstall& install, const std::filesystem::path& unpacked, const std::string& version);
+// The file steps of switching the link; a test replaces one to fail it.
+struct LinkSteps {
+    std::function<void(const std::filesystem::path& target, const std::filesystem::path& link, std::error_code&)>
+        create_symlink = [](const auto& target, const auto& link, auto& error) {
+            std::filesystem::create_symlink(target, link, error);
+        };
+    std::function<void(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code&)> rename =
+        [](const auto& from, const auto& to, auto& error) { std::filesystem::rename(from, to, error); };
+};
 // Points the link at the folder's program in one rename, so it never dangles.
-Status point_link_at(const UserInstall& install, const std::string& folder);
+Status point_link_at(const UserInstall& install, const std::string& folder, const LinkSteps& steps = {});
 // Removes a version folder other than the running one; a name that is not a plain folder name
 // of this install is refused.
 Status remove_version(const UserInstall& install, const std::string& folder);

@@ -24,7 +24,8 @@ let files = {}; // what the update server serves, by path
 function packVersion(version) {
   const folder = path.dirname(build.program);
   execFileSync('cmake', ['-S', ROOT, '-B', folder, `-DLUMIKIN_VERSION_OVERRIDE=${version}`], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', folder, '--target', 'lumikin'], { stdio: 'ignore' });
+  // The packages carry the release documents beside the program.
+  execFileSync('cmake', ['--build', folder, '--target', 'lumikin', 'lumikin_release_docs'], { stdio: 'ignore' });
   execFileSync('cpack', ['-G', 'TGZ', '-B', packages], { cwd: folder, stdio: 'ignore' });
   return path.join(packages, `lumikin-${version}-linux-x86_64.tar.gz`);
 }
@@ -194,7 +195,8 @@ test('a tampered package, and the genuine older package offered as a newer versi
     press(offer.id, 'Return');
     const refused = await nextBox([question.id, failed.id, offer.id]);
     assert.match(refused.text, /업데이트를 내려받지 못했습니다\. 나중에 다시 시도해 주세요\./);
-    assert.match(run.stderr, new RegExp(`^업데이트 설치 실패: 서명된 버전\\(${A.replaceAll('.', '\\.')}\\)이 알려 온 버전\\(9\\.9\\.9\\)과 다릅니다$`, 'm'));
+    const reason = new RegExp(`^업데이트 설치 실패: 서명된 버전\\(${A.replaceAll('.', '\\.')}\\)이 알려 온 버전\\(9\\.9\\.9\\)과 다릅니다$`, 'm');
+    await waitFor(() => reason.test(run.stderr), { what: 'the reason on the diagnostic line', timeout: 5000 });
     assert.equal(run.exited, null);
     assert.deepEqual(tree(home.home + '/.local'), before);
     assert.equal(version(link, env), `Lumikin ${A}`);

@@ -103,10 +103,13 @@ TEST_F(InstallFixture, UnpacksBesideTheRunningVersionSwitchesTheLinkAndRestartsT
     EXPECT_EQ(t.shell.hand_overs[0].program, fs::canonical(prefix / "bin").parent_path() / "bin/lumikin");
     EXPECT_EQ(t.shell.hand_overs[0].arguments, (std::vector<std::string>{"--replaced-version", "1.2.3"}));
 
-    // The new program, once started, removes the version it replaced.
+    // The new program, once started, removes the version it replaced, and the lock file the old
+    // one may have had no time to remove as it ended.
+    std::ofstream(versions / ".installing") << "";
     t.shell.program = fs::canonical(prefix / "bin/lumikin");
     remove_replaced_version(t.host, "1.2.3");
     EXPECT_FALSE(fs::exists(versions / "1.2.3"));
+    EXPECT_FALSE(fs::exists(versions / ".installing"));
     EXPECT_TRUE(fs::exists(versions / "1.3.0/bin/lumikin"));
 }
 

@@ -82,6 +82,31 @@ TEST(UserInstall, AddingAVersionAndSwitchingTheLink) {
     EXPECT_FALSE(fs::exists(install.versions / "1.0.0"));
 }
 
+TEST(UserInstall, ASwitchThatFailsWhereTheLinkIsWrittenLeavesTheOldLinkWorking) {
+    Prefix p;
+    const fs::path old_program = p.add("1.0.0");
+    p.add("2.0.0");
+    p.link_to("1.0.0");
+    const UserInstall install = *find_user_install(old_program);
+    // Whichever step writes the link itself fails, as a full disk or a crash there would.
+    const auto fail_at_link = [&](const fs::path& to, std::error_code& error) {
+        if (to == install.link) error = std::make_error_code(std::errc::io_error);
+    };
+    LinkSteps steps;
+    const LinkSteps real;
+    steps.create_symlink = [&](const fs::path& target, const fs::path& link, std::error_code& error) {
+        fail_at_link(link, error);
+        if (!error) real.create_symlink(target, link, error);
+    };
+    steps.rename = [&](const fs::path& from, const fs::path& to, std::error_code& error) {
+        fail_at_link(to, error);
+        if (!error) real.rename(from, to, error);
+    };
+    EXPECT_FALSE(point_link_at(install, "2.0.0", steps).ok());
+    EXPECT_EQ(fs::canonical(install.link), fs::canonical(old_program));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(install.link.parent_path() / ".lumikin.next")));
+}
+
 TEST(UserInstall, RefusesNamesOutsideTheInstall) {
     Prefix p;
     const fs::path program = p.add("1.0.0");

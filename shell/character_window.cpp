@@ -7,6 +7,7 @@
 #include "page_profile.h"
 #include "picture_cut.h"
 #include "stress_switches.h"
+#include "window_shape.h"
 
 #include <QEvent>
 #include <QMouseEvent>
@@ -75,7 +76,7 @@ CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize log
     silence_check_.setInterval(PAGE_SILENCE_LIMIT / 4);
     connect(&silence_check_, &QTimer::timeout, this, &CharacterWindow::follow_page_silence);
     winId(); // a native window now, so it can be placed before it is shown
-    new PictureCut(*this, *view_);
+    picture_cut_ = new PictureCut(*this, *view_);
     connect(windowHandle(), &QWindow::screenChanged, this, &CharacterWindow::place_changed);
     load_page();
 }
@@ -163,7 +164,14 @@ void CharacterWindow::set_click_through(bool on) {
 
 void CharacterWindow::apply_click_through() {
     // An unseen character must never catch a click meant for what lies behind it.
-    set_window_flag(Qt::WindowTransparentForInput, !revealed_ || (click_through_ && !silent_));
+    if (!platform::input_follows_picture()) {
+        set_window_flag(Qt::WindowTransparentForInput, !revealed_ || (click_through_ && !silent_));
+        return;
+    }
+    // Through XWayland the pointer is followed only over pixels that take input: those of the
+    // character, whatever the page last asked; a silent page's window takes it everywhere.
+    set_window_flag(Qt::WindowTransparentForInput, !revealed_);
+    picture_cut_->take_input_on_picture(revealed_ && !silent_);
 }
 
 bool CharacterWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -15,6 +15,7 @@ class QWebEngineView;
 namespace lumikin {
 
 class PageProfile;
+class PictureCut;
 
 class GuardedPage : public QWebEnginePage {
     Q_OBJECT
@@ -64,6 +65,7 @@ private:
     const std::string label_;
     PageProfile& profile_;
     QWebEngineView* view_;
+    PictureCut* picture_cut_ = nullptr;
     bool revealed_ = false;
     bool click_through_ = false; // as last asked; in effect once revealed, unless the page is silent
     PageSilence silence_;

@@ -47,9 +47,18 @@ void PictureCut::follow(bool compositor_running) {
     frame_drawn();
 }
 
+void PictureCut::take_input_on_picture(bool on) {
+    input_on_picture_ = on;
+    if (!on) return;
+    // Set every time: the toolkit gives the window its whole input region whenever its flags change.
+    platform::limit_input(window_.winId(), picture_);
+    attach();
+    frame_drawn();
+}
+
 void PictureCut::frame_drawn() {
     // Reading a frame draws it once more; that one is not a new picture.
-    if (!cutting_ || reading_ || pending_ || !frames_) return;
+    if (!(cutting_ || input_on_picture_) || reading_ || pending_ || !frames_) return;
     pending_ = true;
     // After the frame is done: reading it back in the middle of drawing would draw it again.
     QTimer::singleShot(0, this, &PictureCut::cut_now);
@@ -57,7 +66,7 @@ void PictureCut::frame_drawn() {
 
 void PictureCut::cut_now() {
     pending_ = false;
-    if (!cutting_ || !frames_) return;
+    if (!(cutting_ || input_on_picture_) || !frames_) return;
     reading_ = true;
     const QImage frame = frames_->grabFramebuffer().convertToFormat(QImage::Format_Alpha8);
     reading_ = false;
@@ -70,7 +79,9 @@ void PictureCut::cut_now() {
         r.x += offset.x();
         r.y += offset.y();
     }
-    cut_to(std::move(keep));
+    if (input_on_picture_ && keep != picture_) platform::limit_input(window_.winId(), keep);
+    picture_ = keep;
+    if (cutting_) cut_to(std::move(keep));
 }
 
 void PictureCut::cut_to(std::vector<Rect> keep) {

@@ -18,9 +18,12 @@ PACKAGES=(
   mingw-w64 wine
   clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )
-# Only the test command's checks use these.
+# Only the test command's checks use these: Debian's package checks, and a Wayland session with
+# XWayland and the toolkit's Wayland platform a user may have installed. Neither the program nor
+# its package needs them.
 TEST_PACKAGES=(
   lintian desktop-file-utils appstream devscripts
+  weston xwayland qt6-wayland
 )
 if [ "${1:-}" = --test ]; then PACKAGES+=("${TEST_PACKAGES[@]}"); fi
 

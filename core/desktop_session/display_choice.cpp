@@ -2,6 +2,11 @@
 
 namespace lumikin {
 
+bool wayland_session(const std::optional<std::string>& wayland_display,
+                     const std::optional<std::string>& session_type) {
+    return (wayland_display && !wayland_display->empty()) || session_type == "wayland";
+}
+
 Result<DisplayPlatform> choose_display(const DisplayFacts& facts) {
     const bool chosen = facts.chosen_platform && !facts.chosen_platform->empty();
     // Another platform chosen by name (offscreen, wayland, a fallback list) needs no X server.

@@ -22,6 +22,10 @@ enum class DisplayPlatform {
     X11,      // the toolkit's xcb platform, chosen for the user
 };
 
+// WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland: the Wayland compositor shows every X window and
+// blends translucent ones, whether or not an X compositing manager is announced.
+bool wayland_session(const std::optional<std::string>& wayland_display, const std::optional<std::string>& session_type);
+
 // The platform to start on, or why the program cannot show windows here.
 Result<DisplayPlatform> choose_display(const DisplayFacts& facts);
 

@@ -9,4 +9,9 @@ void cut_window(uintptr_t, const std::vector<Rect>&) {}
 
 void uncut_window(uintptr_t) {}
 
+// Windows routes the pointer by the window's own hit test.
+bool input_follows_picture() { return false; }
+
+void limit_input(uintptr_t, const std::vector<Rect>&) {}
+
 } // namespace lumikin::platform

@@ -7,12 +7,10 @@
 namespace lumikin::platform {
 
 Result<DisplayPlatform> display_platform(const Environment& env) {
-    const auto session_type = env("XDG_SESSION_TYPE");
-    const auto wayland_display = env("WAYLAND_DISPLAY");
     DisplayFacts facts;
     facts.chosen_platform = env("QT_QPA_PLATFORM");
     facts.x_display = env("DISPLAY");
-    facts.wayland_session = (wayland_display && !wayland_display->empty()) || session_type == "wayland";
+    facts.wayland_session = wayland_session(env("WAYLAND_DISPLAY"), env("XDG_SESSION_TYPE"));
     facts.x_answers = [&] {
         xcb_connection_t* connection = xcb_connect(facts.x_display->c_str(), nullptr);
         const bool answered = xcb_connection_has_error(connection) == 0;

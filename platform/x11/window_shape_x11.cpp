@@ -1,5 +1,7 @@
 #include "window_shape.h"
 
+#include "desktop_session/display_choice.h"
+#include "environment.h"
 #include "xcb_connection.h"
 
 #include <xcb/shape.h>
@@ -23,9 +25,31 @@ xcb_atom_t compositor_selection(XcbConnection& c) {
     return atom;
 }
 
+bool through_wayland() {
+    static const bool wayland = [] {
+        const Environment env = process_environment();
+        return wayland_session(env("WAYLAND_DISPLAY"), env("XDG_SESSION_TYPE"));
+    }();
+    return wayland;
+}
+
+void set_shape(xcb_shape_kind_t kind, uintptr_t window, const std::vector<Rect>& keep) {
+    std::vector<xcb_rectangle_t> rects;
+    rects.reserve(keep.size());
+    for (const Rect& r : keep) rects.push_back({int16_t(r.x), int16_t(r.y), uint16_t(r.width), uint16_t(r.height)});
+    XcbConnection& c = xcb_connection();
+    std::lock_guard hold(c.lock);
+    if (!c.usable()) return;
+    xcb_shape_rectangles(c.xcb, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_YX_BANDED, xcb_window_t(window), 0, 0,
+                         uint32_t(rects.size()), rects.data());
+    xcb_flush(c.xcb);
+}
+
 } // namespace
 
 bool compositor_running() {
+    // The Wayland compositor blends every XWayland window.
+    if (through_wayland()) return true;
     XcbConnection& c = xcb_connection();
     std::lock_guard hold(c.lock);
     // Without an answer the window stays as it is: uncut.
@@ -39,17 +63,11 @@ bool compositor_running() {
     return running;
 }
 
-void cut_window(uintptr_t window, const std::vector<Rect>& keep) {
-    std::vector<xcb_rectangle_t> rects;
-    rects.reserve(keep.size());
-    for (const Rect& r : keep) rects.push_back({int16_t(r.x), int16_t(r.y), uint16_t(r.width), uint16_t(r.height)});
-    XcbConnection& c = xcb_connection();
-    std::lock_guard hold(c.lock);
-    if (!c.usable()) return;
-    xcb_shape_rectangles(c.xcb, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_BOUNDING, XCB_CLIP_ORDERING_YX_BANDED,
-                         xcb_window_t(window), 0, 0, uint32_t(rects.size()), rects.data());
-    xcb_flush(c.xcb);
-}
+void cut_window(uintptr_t window, const std::vector<Rect>& keep) { set_shape(XCB_SHAPE_SK_BOUNDING, window, keep); }
+
+bool input_follows_picture() { return through_wayland(); }
+
+void limit_input(uintptr_t window, const std::vector<Rect>& keep) { set_shape(XCB_SHAPE_SK_INPUT, window, keep); }
 
 void uncut_window(uintptr_t window) {
     XcbConnection& c = xcb_connection();

@@ -31,8 +31,8 @@ export async function waitFor(check, { timeout = 20000, interval = 100, what = '
 }
 
 // Xvfb chooses a free display itself and writes its number once it accepts connections.
-async function startXvfb(env, children) {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${SCREEN.width}x${SCREEN.height}x24`, '-nolisten', 'tcp'],
+export async function startXvfb(env, children, screen = SCREEN) {
+  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${screen.width}x${screen.height}x24`, '-nolisten', 'tcp'],
                       { env, stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
   children.push(child);
   let written = '';
@@ -50,6 +50,7 @@ export async function startDesktop({ tray = false, compositor = true } = {}) {
   const dirs = privateHome('lumikin-desktop-');
   const env = { ...process.env, ...dirs.env };
   delete env.WAYLAND_DISPLAY;
+  delete env.XDG_SESSION_TYPE;
   delete env.DISPLAY;
   delete env.DBUS_SESSION_BUS_ADDRESS;
   const children = [];

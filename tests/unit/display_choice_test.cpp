@@ -48,5 +48,19 @@ TEST(DisplayChoice, RunsOnXWhereverAnXServerAnswersUnlessTheUserChoseOtherwise) 
     }
 }
 
+TEST(DisplayChoice, AWaylandSessionIsNamedByEitherVariable) {
+    struct Case {
+        std::optional<std::string> wayland_display, session_type;
+        bool wayland;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, false}, {"wayland-0", std::nullopt, true}, {"", std::nullopt, false},
+        {std::nullopt, "wayland", true},     {std::nullopt, "x11", false},      {"", "tty", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wayland_session(c.wayland_display, c.session_type), c.wayland)
+            << c.wayland_display.value_or("-") << " " << c.session_type.value_or("-");
+}
+
 } // namespace
 } // namespace lumikin

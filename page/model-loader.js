@@ -2,15 +2,17 @@
 // it. Loads may overlap: only the newest one is handed on, and only its failure is shown.
 import * as THREE from 'three';
 import { VRMUtils } from '@pixiv/three-vrm';
+import { glbProblem, vrmFileProblem } from './glb-check.js';
 import { headMeasure } from './head.js';
 import { createIdleMotion } from './idle-motion.js';
 import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
+import { ModelFailure, NOT_VRM_REASON } from './model-failure.js';
 import { createPose, poseBones } from './pose.js';
 import { forEachDrawnVertex } from './skinned-vertices.js';
+import { textureCheckPlugin } from './texture-check.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
 export const LOADING_TEXT = '불러오는 중…';
-export const NOT_VRM_REASON = 'VRM 파일이 아닙니다';
 export const FAILED_PREFIX = '불러오기 실패: ';
 // Lowers the arms from the T-pose wherever no idle motion poses them.
 const REST_ARMS = [
@@ -29,15 +31,15 @@ function ownBuffer(bytes) {
   return whole ? bytes.buffer : bytes.slice().buffer;
 }
 
-// The message-line text for a failed load. Host rejections are plain Korean texts; a library's
-// English refusal becomes a Korean sentence and keeps its own text on the console.
+// The message-line text for a failed load. Host rejections and the page's own failures are
+// plain Korean texts; a library's refusal keeps its own text, whole on the console.
 export function failureText(error) {
   if (typeof error === 'string') return FAILED_PREFIX + error;
+  if (error instanceof ModelFailure) return FAILED_PREFIX + error.message;
+  console.warn(error);
   const reason = error?.message ?? String(error);
   const missing = MISSING_BONES.exec(reason);
-  if (!missing) return FAILED_PREFIX + reason;
-  console.warn(reason);
-  return MISSING_BONES_TEXT + missing[1];
+  return missing ? MISSING_BONES_TEXT + missing[1] : FAILED_PREFIX + reason;
 }
 
 export function prepareModel(gltf, vrm) {
@@ -105,11 +107,16 @@ export function measureModel(vrm, motion, own = []) {
 
 export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   let loadSeq = 0;
+  loader.register(textureCheckPlugin);
 
-  // Parsed where the bytes lie: through a blob URL they would travel to the browser process and
-  // back, which with many characters starting at once keeps the shared renderer waiting.
-  async function loadGltf(path) {
-    return loader.parseAsync(ownBuffer(await fenn.readFile(path)), '');
+  // The container is checked first: the loader would take a cut-off file half-made. Parsed where
+  // the bytes lie: through a blob URL they would travel to the browser process and back, which
+  // with many characters starting at once keeps the shared renderer waiting.
+  async function loadGltf(path, problemOf = glbProblem) {
+    const bytes = await fenn.readFile(path);
+    const problem = problemOf(bytes);
+    if (problem) throw new ModelFailure(problem);
+    return loader.parseAsync(ownBuffer(bytes), '');
   }
 
   // Any failure here just means no idle motion.
@@ -137,10 +144,10 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     const brightness = fenn.getBrightness(path);
     brightness.catch(() => {});
     const listed = fenn.listMotions(path).catch(() => ({}));
-    const gltf = await loadGltf(path);
+    const gltf = await loadGltf(path, vrmFileProblem);
     keep(gltf.scene);
     const vrm = gltf.userData.vrm;
-    if (!vrm) throw new Error(NOT_VRM_REASON);
+    if (!vrm) throw new ModelFailure(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
     prepareModel(gltf, vrm);
     const { idle, own } = await loadMotions(vrm, await listed);

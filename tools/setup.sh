@@ -14,7 +14,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcurl4-openssl-dev openssl
   libsodium-dev minisign libarchive-dev
   xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer
-  chromium fonts-noto-cjk
+  dbus at-spi2-core python3-gi gir1.2-atspi-2.0
+  chromium fonts-noto-cjk qt6-translations-l10n
   mingw-w64 wine
   clang libclang-rt-14-dev clang-format x11-apps gnuplot-nox
 )

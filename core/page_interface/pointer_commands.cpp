@@ -3,8 +3,8 @@
 #include "cursor_push.h"
 
 #include "../dragging/dragging.h"
-#include "../ledges/placement.h"
 #include "../menu/character_menu.h"
+#include "../windows/first_stand.h"
 #include "../windows/windows.h"
 #include "../windows/fenn_runtime.h"
 
@@ -15,14 +15,6 @@ namespace {
 
 CommandAnswer status_answer(const Status& status) {
     return status ? CommandAnswer::value(nullptr) : CommandAnswer::fail(status.error());
-}
-
-// The page's first foot ratio puts a window opened before the page knew its feet on the floor.
-void snap_onto_floor_once(Host& host, const std::string& label) {
-    const auto r = host.shell.window_rect(label);
-    if (!r) return;
-    const int32_t y = snap_to_floor(host, label, r->y, r->height);
-    if (y != r->y) (void)host.shell.move_window(label, r->x, y);
 }
 
 } // namespace
@@ -52,7 +44,7 @@ CommandAnswer set_foot_ratio_command(Host& host, const std::string& label, const
     {
         std::lock_guard serial(host.state.foot_ratio_reports);
         const double old = exchange_foot_ratio(host.state, label, ratio);
-        if (old == 0) snap_onto_floor_once(host, label);
+        if (old == 0) stand_on_first_foot_ratio(host, label);
         else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);
     }
     return CommandAnswer::value(nullptr);

@@ -1,6 +1,7 @@
 #include "windows.h"
 #include "fenn_runtime.h"
 
+#include "../dragging/dragging.h"
 #include "../settings/settings_access.h"
 
 #include <algorithm>
@@ -64,6 +65,8 @@ LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& moni
             max_height = std::max<double>(max_height, m.area.height);
         }
     }
+    max_width *= MAX_WINDOW_MONITORS;
+    max_height *= MAX_WINDOW_MONITORS;
     // fmax before fmin: a NaN side becomes the smallest one.
     const auto clamp = [](double v, double max) { return std::fmin(std::fmax(v, MIN_WINDOW_LOGICAL), max); };
     if (cfg.face_view()) {
@@ -90,6 +93,8 @@ Status open_character_window(Host& host, const std::string& label) {
     const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
     const Position target = initial_position(cfg.position, pw, ph, *s, monitors);
     if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
+    // A remembered place that could not be used is replaced by where the window is.
+    if (cfg.position && *cfg.position != target) remember_position(host, label);
     // Clicks fall through until the page reports the pointer over the character.
     if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
     if (auto shown = host.shell.show_window(label); !shown) return shown;

@@ -29,10 +29,15 @@ std::string label_for(int n); // "fenn-{n}"
 // The smallest side a character window is given, logical pixels.
 inline constexpr double MIN_WINDOW_LOGICAL = 64;
 
+// A window may be taller than its screen (the largest size on a small screen: its feet stand
+// on the floor and its head reaches past the top), but not without bound: each side is at most
+// this many times the largest monitor's.
+inline constexpr double MAX_WINDOW_MONITORS = 2;
+
 // Client size in logical pixels: a square of the width in face view, else width × height.
 // The stored size may be anything a file can hold; each side is used clamped from
-// MIN_WINDOW_LOGICAL up to the largest monitor's side (the fallback work area's without
-// monitors), so every window can be shown. The stored value stays as it is.
+// MIN_WINDOW_LOGICAL up to MAX_WINDOW_MONITORS times the largest monitor's side (the fallback
+// work area's without monitors). The stored value stays as it is.
 struct LogicalSize {
     double width = 0, height = 0;
     bool operator==(const LogicalSize&) const = default;

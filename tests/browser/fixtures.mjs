@@ -1,9 +1,10 @@
-// Small hand-built glTF files for the page tests: a blocky VRM 1.0 figure, a VRMA idle motion
-// and a plain glTF without any VRM data.
+// Small hand-built glTF files for the page tests: a blocky VRM 1.0 figure, a VRMA idle motion,
+// a plain glTF without any VRM data and broken files.
 
-function glb(json, bin) {
+// A binary glTF of the JSON (an object, or a text taken as it is) and the binary chunk.
+export function glb(json, bin) {
   const pad = (buf, fill) => Buffer.concat([buf, Buffer.alloc((4 - (buf.length % 4)) % 4, fill)]);
-  const jsonChunk = pad(Buffer.from(JSON.stringify(json)), 0x20);
+  const jsonChunk = pad(Buffer.from(typeof json === 'string' ? json : JSON.stringify(json)), 0x20);
   const binChunk = pad(bin, 0);
   const header = (len, type) => {
     const h = Buffer.alloc(8);
@@ -67,10 +68,11 @@ const FIGURE = [
 ];
 
 // A VRM 1.0 figure of blocks, scale × about 1.5 m tall; bones in `without` are left out of the
-// humanoid (their blocks stay).
-export function blockVrm({ scale = 1, without = [] } = {}) {
+// humanoid (their blocks stay). With `texture` (PNG bytes) its material takes that image.
+export function blockVrm({ scale = 1, without = [], texture = null } = {}) {
   const { pos, nrm, idx } = cubeBuffers();
-  const bin = Buffer.concat([Buffer.from(pos.buffer), Buffer.from(nrm.buffer), Buffer.from(idx.buffer)]);
+  const image = texture ?? Buffer.alloc(0);
+  const bin = Buffer.concat([Buffer.from(pos.buffer), Buffer.from(nrm.buffer), Buffer.from(idx.buffer), image]);
   const nodes = [];
   const boneIndex = new Map();
   for (const [name, parent, offset, size, center = [0, 0, 0]] of FIGURE) {
@@ -89,18 +91,23 @@ export function blockVrm({ scale = 1, without = [] } = {}) {
     scenes: [{ nodes: [0] }],
     nodes,
     meshes: [{ primitives: [{ attributes: { POSITION: 0, NORMAL: 1 }, indices: 2, material: 0 }] }],
-    materials: [{ pbrMetallicRoughness: { baseColorFactor: [0.9, 0.6, 0.5, 1], metallicFactor: 0 } }],
+    materials: [{ pbrMetallicRoughness: { baseColorFactor: [0.9, 0.6, 0.5, 1], metallicFactor: 0, ...(texture && { baseColorTexture: { index: 0 } }) } }],
     buffers: [{ byteLength: bin.length }],
     bufferViews: [
       { buffer: 0, byteOffset: 0, byteLength: pos.byteLength },
       { buffer: 0, byteOffset: pos.byteLength, byteLength: nrm.byteLength },
       { buffer: 0, byteOffset: pos.byteLength + nrm.byteLength, byteLength: idx.byteLength },
+      ...(texture ? [{ buffer: 0, byteOffset: pos.byteLength + nrm.byteLength + idx.byteLength, byteLength: image.length }] : []),
     ],
     accessors: [
       { bufferView: 0, componentType: 5126, count: pos.length / 3, type: 'VEC3', min: [-0.5, -0.5, -0.5], max: [0.5, 0.5, 0.5] },
       { bufferView: 1, componentType: 5126, count: nrm.length / 3, type: 'VEC3' },
       { bufferView: 2, componentType: 5123, count: idx.length, type: 'SCALAR' },
     ],
+    ...(texture && {
+      images: [{ bufferView: 3, mimeType: 'image/png' }],
+      textures: [{ source: 0 }],
+    }),
     extensions: {
       VRMC_vrm: {
         specVersion: '1.0',
@@ -149,3 +156,8 @@ export function armVrma(armZ) {
 export function plainGltf() {
   return glb({ asset: { version: '2.0' }, scene: 0, scenes: [{ nodes: [0] }], nodes: [{ name: 'empty' }] }, Buffer.alloc(0));
 }
+
+// A 1 × 1 PNG picture.
+export const PNG_PIXEL = new Uint8Array(
+  Buffer.from('iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg==', 'base64'),
+);

@@ -2,7 +2,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { bytes, json } from './fake-host.mjs';
-import { armVrma, blockVrm, plainGltf } from './fixtures.mjs';
+import { armVrma, blockVrm, glb, plainGltf, PNG_PIXEL } from './fixtures.mjs';
 import { drawnArea, event, footRatios, launchBrowser, message, opaqueArea, until, withPage } from './harness.mjs';
 
 let browser;
@@ -170,23 +170,55 @@ describe('loading', () => {
     });
   });
 
+  // At the default window size each failure's line shows whole: the line never wraps, so a
+  // wider one would run off both sides of the window.
+  const DEFAULT_VIEWPORT = { width: 288, height: 384 };
+  const cutOff = blockVrm();
+  const NOT_VRM = '불러오기 실패: VRM 파일이 아닙니다';
+  const DAMAGED = '불러오기 실패: 파일이 손상되었거나 잘렸습니다';
   const failures = [
-    { name: 'a file without VRM data', path: '/plain.glb', files: { '/plain.glb': plainGltf() }, text: '불러오기 실패: VRM 파일이 아닙니다' },
-    { name: 'a file the host refuses', path: '/secret.vrm', files: {}, text: '불러오기 실패: 허용되지 않은 파일입니다' },
+    { name: 'a PNG picture', file: PNG_PIXEL, text: NOT_VRM },
+    { name: 'an empty file', file: new Uint8Array(0), text: NOT_VRM },
+    { name: 'a cut-off file', file: cutOff.slice(0, cutOff.length >> 1), text: DAMAGED },
+    { name: 'a JSON chunk that does not parse', file: glb('{"asset": {"version": "2.0"', Buffer.alloc(0)), text: DAMAGED },
+    { name: 'a glTF without VRM data', file: plainGltf(), text: NOT_VRM },
+    { name: 'a texture that cannot be decoded', file: blockVrm({ texture: Buffer.from('no picture at all') }), text: '불러오기 실패: 텍스처를 읽을 수 없습니다' },
+    { name: 'a file the host refuses', file: null, text: '불러오기 실패: 허용되지 않은 파일입니다' },
   ];
-  for (const { name, path, files, text } of failures) {
-    test(`${name} shows the reason and keeps the previous character`, async () => {
-      await withPage(browser, { files }, async (session) => {
+  for (const { name, file, text } of failures) {
+    test(`${name} shows its reason whole and keeps the previous character`, async () => {
+      const files = file ? { '/model.vrm': file } : {};
+      await withPage(browser, { files, viewport: DEFAULT_VIEWPORT }, async (session) => {
         await loaded(session);
         await session.page.evaluate(() => (window.__shownBefore = window.__lumikinDebug.model));
-        await event(session.page, 'load-model', path);
+        await event(session.page, 'load-model', '/model.vrm');
         await until(async () => (await message(session.page)).startsWith('불러오기 실패'), { what: 'the failure' });
         assert.equal(await message(session.page), text);
+        const line = await session.page.evaluate(() => {
+          const box = document.getElementById('msg').getBoundingClientRect();
+          return { left: box.left, right: box.right, width: window.innerWidth };
+        });
+        assert.ok(line.left >= 0 && line.right <= line.width, `the line spans ${line.left}..${line.right} of ${line.width}`);
         assert.ok(await session.page.evaluate(() => window.__shownBefore === window.__lumikinDebug.model));
         assert.ok(await opaqueArea(session.page), 'the character is still drawn');
       });
     });
   }
+
+  test('a model whose texture decodes loads with it', async () => {
+    const files = { '/textured.vrm': blockVrm({ texture: PNG_PIXEL }) };
+    const setup = (host) => host.handle('get_model', () => json('/textured.vrm'));
+    await withPage(browser, { files, setup }, async (session) => {
+      await loaded(session);
+      assert.equal(await message(session.page), '');
+      const image = await session.page.evaluate(() => {
+        let found = null;
+        window.__lumikinDebug.model.vrm.scene.traverse((o) => (found ??= o.material?.map?.image ?? null));
+        return found && { width: found.width, height: found.height };
+      });
+      assert.deepEqual(image, { width: 1, height: 1 });
+    });
+  });
 
   test('an "idle" motion beside the model is played in a loop', async () => {
     const files = { '/m/a.vrm': blockVrm(), '/m/idle.vrma': armVrma(0.7) };

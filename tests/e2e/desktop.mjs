@@ -45,8 +45,8 @@ export async function startXvfb(env, children, screen = SCREEN) {
 }
 
 // `compositor: false` leaves the desktop without one, as many lightweight desktops are;
-// `startCompositor` starts it later.
-export async function startDesktop({ tray = false, compositor = true } = {}) {
+// `startCompositor` starts it later. `screen` is the screen's size.
+export async function startDesktop({ tray = false, compositor = true, screen = SCREEN } = {}) {
   const dirs = privateHome('lumikin-desktop-');
   const env = { ...process.env, ...dirs.env };
   delete env.WAYLAND_DISPLAY;
@@ -80,7 +80,7 @@ export async function startDesktop({ tray = false, compositor = true } = {}) {
   // Whatever ends the test process, the X server and its clients go with it.
   process.once('exit', stop);
   try {
-    env.DISPLAY = await startXvfb(env, children);
+    env.DISPLAY = await startXvfb(env, children, screen);
     start('openbox', ['--sm-disable']);
     await ready(() => x(env, 'xprop', ['-root', '_NET_SUPPORTING_WM_CHECK']).includes('window id'), 'openbox');
     // A solid root before the compositor: otherwise it shows stale pixels where a window moved.
@@ -97,7 +97,7 @@ export async function startDesktop({ tray = false, compositor = true } = {}) {
     throw error;
   }
   // The X server's process, for a test of the desktop going away.
-  return { env, display: env.DISPLAY, stop, startCompositor, server: children[0] };
+  return { env, display: env.DISPLAY, screen, stop, startCompositor, server: children[0] };
 }
 
 // Runs an X client and answers its standard output ('' when it fails).
@@ -175,12 +175,13 @@ export function screenshot(env, file) {
 
 // The part of a screenshot that differs from the desktop behind it, as a box in screen pixels.
 // The background is read at the region's top-left corner, which the character never covers.
-export function characterBox(file, region) {
+export function characterBox(file, region, screen = SCREEN) {
   // Only the part of the region that lies on the screen was captured.
   const rx = Math.max(0, region.x), ry = Math.max(0, region.y);
-  const width = Math.min(SCREEN.width, region.x + region.width) - rx;
-  const height = Math.min(SCREEN.height, region.y + region.height) - ry;
-  const raw = execFileSync('convert', [file, '-crop', `${width}x${height}+${rx}+${ry}`, '+repage', '-depth', '8', 'rgb:-']);
+  const width = Math.min(screen.width, region.x + region.width) - rx;
+  const height = Math.min(screen.height, region.y + region.height) - ry;
+  const raw = execFileSync('convert', [file, '-crop', `${width}x${height}+${rx}+${ry}`, '+repage', '-depth', '8', 'rgb:-'],
+                          { maxBuffer: width * height * 3 + 1024 });
   const at = (col, row) => raw.subarray((row * width + col) * 3, (row * width + col) * 3 + 3);
   const background = at(0, 0);
   let top = Infinity, bottom = -1, left = Infinity, right = -1, count = 0;

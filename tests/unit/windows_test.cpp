@@ -57,6 +57,10 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         ASSERT_TRUE(open_character_window(h.host, "fenn-1"));
         const auto& w = h.shell.windows.at("fenn-1");
         EXPECT_EQ(w.rect, c.expected);
+        // A remembered place that was not used is replaced; without one nothing is written.
+        const std::optional<Position> kept =
+            c.remembered ? std::optional(Position{c.expected.x, c.expected.y}) : std::nullopt;
+        EXPECT_EQ(config_for(h.state, "fenn-1").position, kept);
         EXPECT_TRUE(w.visible);
         EXPECT_FALSE(w.revealed) << "unseen until its page asks";
         EXPECT_TRUE(w.ignore_mouse);
@@ -76,8 +80,10 @@ TEST_F(WindowsTest, FaceViewOpensASquareOfTheWidthOnlyForExactlyFace) {
     }
 }
 
-// A file may hold any number for a size; the window gets one the desktop can show, the file keeps its own.
-TEST_F(WindowsTest, SizesOutsideWhatAMonitorCanShowAreClampedOnUse) {
+// A file may hold any number for a size; the window gets one within bounds, the file keeps its
+// own. A size a little taller than the screen is given as it is.
+TEST_F(WindowsTest, SizesBeyondTwiceTheLargestMonitorAreClampedOnUse) {
+    const Monitor short_screen{{0, 0, 1280, 720}, {0, 0, 1280, 690}};
     const Monitor tall{{1920, 0, 1080, 1920}, {1920, 0, 1080, 1880}};
     struct Case {
         const char* name;
@@ -87,13 +93,14 @@ TEST_F(WindowsTest, SizesOutsideWhatAMonitorCanShowAreClampedOnUse) {
         SizeI opened;
     };
     const Case cases[] = {
-        {"huge", 1e308, 1e308, "full", {MAIN_MONITOR}, {1920, 1080}},
-        {"huge face", 1e308, 1, "face", {MAIN_MONITOR}, {1080, 1080}},
+        {"huge", 1e308, 1e308, "full", {MAIN_MONITOR}, {3840, 2160}},
+        {"huge face", 1e308, 1, "face", {MAIN_MONITOR}, {2160, 2160}},
         {"negative", -288, -384, "full", {MAIN_MONITOR}, {64, 64}},
         {"zero and tiny", 0, 1e-300, "full", {MAIN_MONITOR}, {64, 64}},
         {"not a number", std::nan(""), 384, "full", {MAIN_MONITOR}, {64, 384}},
-        {"each side to the largest monitor's", 5000, 5000, "full", {MAIN_MONITOR, tall}, {1920, 1920}},
-        {"no monitors: the fallback work area", 1e9, 1e9, "full", {}, {1280, 720}},
+        {"each side to twice the largest monitor's", 5000, 5000, "full", {MAIN_MONITOR, tall}, {3840, 3840}},
+        {"no monitors: the fallback work area", 1e9, 1e9, "full", {}, {2560, 1440}},
+        {"taller than the screen", 576, 768, "full", {short_screen}, {576, 768}},
         {"ordinary sizes stay", 192, 256, "full", {MAIN_MONITOR}, {192, 256}},
     };
     for (const Case& c : cases) {
@@ -126,9 +133,12 @@ TEST_F(WindowsTest, AddPlacesBesideTheSourceByItsClampedSize) {
     cfg.width = 1e308;
     cfg.height = -5;
     set_config("fenn-1", cfg);
+    // Twice the wider monitor's width: 3920; the new window's centre lies on the left monitor.
+    t.shell.monitor_list = {MAIN_MONITOR, {{-1960, 0, 1960, 1080}, {-1960, 0, 1960, 1040}}};
     t.shell.add_window("fenn-1", {1900, 900, 1920, 64});
     ASSERT_TRUE(add_character(t.host, "fenn-1"));
-    EXPECT_EQ(stored("fenn-2").position, (Position{1900 - 1920 - 10, 900}));
+    EXPECT_EQ(stored("fenn-2").position, (Position{1900 - 3920 - 10, 900}));
+    EXPECT_EQ(rect("fenn-2"), (Rect{1900 - 3920 - 10, 900, 3920, 64}));
     EXPECT_EQ(stored("fenn-2").width, 1e308); // the record carries the source's stored size
 }
 

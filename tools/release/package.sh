@@ -10,7 +10,7 @@ out=${2:-$build/packages}
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 # The staged files' modes go into the packages; a stricter umask would change them.
 umask 022
-cmake --build "$build" --target lumikin lumikin_release_docs >/dev/null
+cmake --build "$build" --target lumikin >/dev/null
 mkdir -p "$out"
 out=$(realpath "$out")
 (cd "$build" && cpack -B "$out" >/dev/null)

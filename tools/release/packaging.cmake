@@ -42,6 +42,8 @@ foreach(file debian/changelog lumikin.1)
   list(APPEND LUMIKIN_COMPRESSED ${LUMIKIN_RELEASE_OUT}/${name}.gz)
 endforeach()
 add_custom_target(lumikin_release_docs ALL DEPENDS ${LUMIKIN_COMPRESSED})
+# Builds that make only the program (the loopback test build, the update tests) can package it too.
+add_dependencies(lumikin lumikin_release_docs)
 install(FILES ${LUMIKIN_RELEASE_OUT}/lumikin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${LUMIKIN_RELEASE_OUT}/copyright ${LUMIKIN_RELEASE_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumikin)

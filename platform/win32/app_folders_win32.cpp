@@ -27,7 +27,7 @@ std::optional<std::filesystem::path> models_folder(const Environment& env) {
 std::filesystem::path state_folder(const Environment& env) {
     const auto local = env("LOCALAPPDATA");
     // Beside the settings when the local folder is unknown.
-    if (!local || local->empty()) return settings_folder(env);
+    if (!local || local->empty()) return *settings_folder(env);
     return path_from_text(*local) / APP_IDENTIFIER;
 }
 

@@ -138,7 +138,9 @@ TEST(ModelInfo, TheBoxNamesTheFileAndSaysPlainlyWhenItsMetaCannotBeRead) {
         << model_info_text(t.host, good);
     EXPECT_EQ(model_info_text(t.host, broken),
               "파일: broken.vrm\n이 모델 파일에서 정보를 읽을 수 없습니다: JSON 부분의 길이가 파일을 넘습니다");
-    const std::string reordering = dir.file("\u202Egnp.exe\u202C.vrm", glb(VRM1.dump()));
+    // The name is shown whether or not the file opens, so no file of that name is needed (which
+    // a system whose narrow file names are not UTF-8 could not make).
+    const std::string reordering = dir.path().string() + "/\u202Egnp.exe\u202C.vrm";
     EXPECT_TRUE(model_info_text(t.host, reordering).starts_with("파일: gnp.exe.vrm\n"))
         << model_info_text(t.host, reordering);
     EXPECT_EQ(model_info_text(t.host, (dir.path() / "gone.vrm").string()),

@@ -1,14 +1,23 @@
 #include "ground/settings/file_read.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
 
 namespace lumikin::platform {
 
-// Windows has no named pipes or devices among ordinary paths; the check after the open stays.
-int open_for_reading(const std::filesystem::path& path) { return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY); }
+// Windows has no named pipes or devices among ordinary paths; the check after the open stays. It
+// will not open a folder at all, so a folder is told apart before the open.
+int open_for_reading(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errno = EISDIR;
+        return -1;
+    }
+    return ::_wopen(path.c_str(), _O_RDONLY | _O_BINARY);
+}
 
 bool is_regular_file(int fd, std::uint64_t& size) {
     struct _stat64 info {};

@@ -8,7 +8,8 @@
 
 namespace lumikin::platform {
 
-// For reading only, without waiting on a pipe that has no writer; a negative descriptor on failure.
+// For reading only, without waiting on a pipe that has no writer; a negative descriptor on failure
+// (EISDIR for a folder where the system cannot open one).
 int open_for_reading(const std::filesystem::path& path);
 // Whether the opened file is an ordinary file of data, and its size then.
 bool is_regular_file(int fd, std::uint64_t& size);

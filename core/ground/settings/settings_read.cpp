@@ -19,7 +19,8 @@ std::string system_error_text(int code) { return std::generic_category().message
 Result<std::optional<std::string>> read_text(const std::filesystem::path& path) {
     using R = Result<std::optional<std::string>>;
     const int fd = platform::open_for_reading(path);
-    if (fd < 0) return errno == ENOENT ? R(std::nullopt) : R::failure(system_error_text(errno));
+    if (fd < 0 && errno == ENOENT) return R(std::nullopt);
+    if (fd < 0) return R::failure(errno == EISDIR ? NOT_A_FILE : system_error_text(errno));
     std::uint64_t size = 0;
     std::string text;
     std::optional<std::string> problem;

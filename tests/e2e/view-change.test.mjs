@@ -2,10 +2,9 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { characterBox, geometry, menuWindows, screenshot, settledGeometry, trayIcon, waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, geometry, screenshot, settledGeometry, waitFor, workArea } from './desktop.mjs';
 import { startStillCharacter } from './still-character.mjs';
-import { chooseWithKeys } from './menu-keys.mjs';
+import { chooseFromTray } from './menu-keys.mjs';
 
 let started, desktop, home, id;
 before(async () => {
@@ -20,13 +19,7 @@ const shot = () => screenshot(desktop.env, path.join(home.home, 'shot.png'));
 // From the tray, whatever the view; Up from no selection wraps round to the last item, so the
 // items are counted from the bottom: 보기 is the ninth, 크기 the sixth, 위치 the fifth.
 async function choose(keys) {
-  const icon = await waitFor(() => trayIcon(desktop.env), { what: 'the tray icon' });
-  const g = geometry(desktop.env, icon);
-  x(desktop.env, 'xdotool', ['mousemove', String(g.x + g.width / 2), String(g.y + g.height / 2), 'click', '1']);
-  await waitFor(() => menuWindows(desktop.env).length > 0, { what: 'the menu', timeout: 5000 });
-  await sleep(400); // keys typed before the menu takes the keyboard are lost
-  chooseWithKeys(desktop.env, keys);
-  await waitFor(() => menuWindows(desktop.env).length === 0, { what: 'the menu to close', timeout: 5000 });
+  await chooseFromTray(desktop.env, keys);
   await settledGeometry(desktop.env, id);
 }
 const up = (n) => Array(n).fill('Up');

@@ -6,11 +6,10 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterBox, characterWindows, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry,
-         startDesktop, startProgram, trayIcon, waitFor, workArea, x } from './desktop.mjs';
-import { chooseWithKeys } from './menu-keys.mjs';
+import { characterBox, characterWindows, geometry, makeHome, onlyCharacterWindow, screenshot, settledGeometry,
+         startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+import { chooseFromTray } from './menu-keys.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 // Shorter than the largest size (768): such a window cannot fit on it whole.
@@ -72,13 +71,7 @@ const centreX = (g) => g.x + g.width / 2;
 // so the items are counted from the bottom: 크기 is the sixth, 위치 the fifth, the model file
 // the thirteenth; Down from none is the first, 캐릭터 추가.
 async function choose(keys, settle = []) {
-  const icon = await waitFor(() => trayIcon(desktop.env), { what: 'the tray icon' });
-  const g = geometry(desktop.env, icon);
-  x(desktop.env, 'xdotool', ['mousemove', String(g.x + g.width / 2), String(g.y + g.height / 2), 'click', '1']);
-  await waitFor(() => menuWindows(desktop.env).length > 0, { what: 'the menu', timeout: 5000 });
-  await sleep(400); // keys typed before the menu takes the keyboard are lost
-  chooseWithKeys(desktop.env, keys);
-  await waitFor(() => menuWindows(desktop.env).length === 0, { what: 'the menu to close', timeout: 5000 });
+  await chooseFromTray(desktop.env, keys);
   for (const id of settle) await settledGeometry(desktop.env, id);
 }
 const up = (n) => Array(n).fill('Up');

@@ -2,6 +2,7 @@
 // linked in place of the platform's, so that the order of the steps can be seen.
 #include "ground/settings/durable_file.h"
 #include "ground/settings/durable_io.h"
+#include "../unit/temp_dir.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -57,17 +58,15 @@ void flush_folder(const fs::path& folder) {
 namespace {
 
 TEST(DurableFile, TheContentsReachTheDiskBeforeTheRenameAndTheFolderIsFlushedAfterIt) {
-    const fs::path folder = fs::temp_directory_path() / ("lumikin-durable-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    watched = folder / "config.json";
-    std::ofstream(watched) << "old";
+    const testing::TempDir dir;
+    const fs::path& folder = dir.path();
+    watched = dir.file("config.json", "old");
     journal.clear();
     ASSERT_TRUE(replace_file_durably(watched, "new").ok());
     EXPECT_EQ(journal,
               (std::vector<std::string>{"open config.json.tmp", "write", "flush", "close, the old file still in place",
                                         "flush " + folder.filename().string() + " after the rename"}));
     EXPECT_EQ(contents_of(watched), "new");
-    fs::remove_all(folder);
 }
 
 } // namespace

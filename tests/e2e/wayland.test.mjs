@@ -149,4 +149,18 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
     await menuClosed();
     other.kill('SIGTERM');
   });
+
+  // XWayland hears nothing of the compositor's own background, neither the pointer there nor a
+  // click: the pointer away from every X window is what closes the menu.
+  test('its menu closes on a click on the compositor\'s background', async () => {
+    await openMenu();
+    const [menu] = menuWindows(env);
+    const m = geometry(env, menu);
+    const root = x(env, 'xwininfo', ['-root']).match(/Window id: (0x[0-9a-f]+)/)[1];
+    x(screen, 'xdotool', ['mousemove', String(Math.max(20, m.x - 150)), '60']);
+    await waitFor(() => pointer(env)?.window === String(Number(root)), { what: 'the pointer off every X window' });
+    x(screen, 'xdotool', ['click', '1']);
+    await menuClosed();
+    stillRunning();
+  });
 });

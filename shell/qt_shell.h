@@ -4,7 +4,7 @@
 #include "character_window.h"
 #include "doors/page_interface/cursor_push.h"
 #include "doors/pointer_away/pointer_away.h"
-#include "ground/host/host.h"
+#include "main/host.h"
 #include "page_profile.h"
 #include "window_places.h"
 #include "single_instance.h"

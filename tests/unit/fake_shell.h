@@ -1,6 +1,6 @@
 #pragma once
 // A scripted desktop for core tests: windows are plain records, every effect is recorded.
-#include "ground/host/host.h"
+#include "main/host.h"
 
 #include <cstdlib>
 #include <functional>

@@ -5,7 +5,7 @@
 // it leaves. The page tests a still pointer again on each frame it draws. A pointer away over
 // native windows (through XWayland) is where no window can say: each window near it hears once
 // that it is away.
-#include "ground/host/host.h"
+#include "doors/host/doors_host.h"
 #include "ground/pointer_reading.h"
 
 #include <nlohmann/json.hpp>
@@ -37,7 +37,7 @@ public:
     // One step with the latest reading (none: unreadable): a `cursor` event to each window the
     // pointer is over or near when what it would hear changed (or, over it, once a repeat is
     // due), and a last one to each window it has left.
-    void step(Host& host, const std::optional<PointerReading>& reading);
+    void step(DoorsHost& host, const std::optional<PointerReading>& reading);
 
 private:
     bool through_xwayland_;

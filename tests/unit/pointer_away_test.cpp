@@ -39,8 +39,7 @@ TEST(MenuAwayWatch, ClosesAnOpenMenuOnceThePointerHasStayedAwayAfterComingOverIt
         {"over it, then away for 700 ms", joined({over(1), away(10)}), 8},
         {"an unreadable pointer changes nothing", joined({over(1), away(1), {{true, std::nullopt}}, away(10)}), 8},
         {"closed meanwhile: the next menu waits for the pointer again",
-         joined({over(1), away(1), {{false, UNDER_NO_WINDOW}}, away(30)}),
-         -1},
+         joined({over(1), away(1), {{false, UNDER_NO_WINDOW}}, away(30)}), -1},
     };
     for (const Case& c : cases) {
         MenuAwayWatch watch(true);

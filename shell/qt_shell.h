@@ -3,7 +3,7 @@
 // where windows are come from a record the main thread keeps, and never wait for it.
 #include "character_window.h"
 #include "doors/page_interface/cursor_push.h"
-#include "ground/host/host.h"
+#include "main/host.h"
 #include "page_profile.h"
 #include "window_places.h"
 #include "single_instance.h"

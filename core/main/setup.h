@@ -1,7 +1,7 @@
 #pragma once
 // Main layer: stands on all the others.
 // The setup step: open the remembered characters, create the tray icon, start the background work.
-#include "ground/host/host.h"
+#include "main/host.h"
 
 #include <string>
 #include <vector>

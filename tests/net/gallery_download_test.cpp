@@ -64,7 +64,7 @@ protected:
     testing::TestHost t;
     CurlNetwork network{server->ca_file};
     ShortTimeouts short_network{network};
-    Host host{t.state, t.shell, t.process, network, t.tasks};
+    Host host{t.state, t.shell, t.installer, t.process, network, t.tasks};
 };
 
 TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTime) {
@@ -140,7 +140,7 @@ TEST_F(GalleryOverHttps, AStaleTemporaryFileIsOverwrittenAndAnOldModelReplacedOn
 }
 
 TEST_F(GalleryOverHttps, AStalledDownloadEndsAtItsTimeoutAndASecondChoiceMeanwhileDoesNothing) {
-    Host shortened{t.state, t.shell, t.process, short_network, t.tasks, {}, server->url("/g/latest.json")};
+    Host shortened{t.state, t.shell, t.installer, t.process, short_network, t.tasks, {}, server->url("/g/latest.json")};
     t.state.catalogue.value = {{"stall", "멈춤", 0}};
     choose_gallery_model(shortened, "fenn-1", "stall");
     choose_gallery_model(shortened, "fenn-1", "stall");

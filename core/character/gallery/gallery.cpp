@@ -21,7 +21,7 @@ std::string download_size_text(uint64_t bytes) {
     return std::string(text, end);
 }
 
-MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<std::string>& current,
+MenuItem entry_item(CharacterHost& host, const GalleryModel& model, const std::optional<std::string>& current,
                     const std::set<std::string>& downloading) {
     const std::optional<std::string> source = model_source(host, model.id);
     const bool is_current = current && source && *current == *source;
@@ -33,7 +33,7 @@ MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<s
     return MenuItem::plain("gal:" + model.id, std::move(label), !is_current);
 }
 
-void fetch_catalogue(Host& host) {
+void fetch_catalogue(CharacterHost& host) {
     const std::string url = gallery_base_url(host.updater_endpoint) + "models.json";
     const Result<Bytes> body = host.network.fetch_limited(url, CATALOGUE_TIMEOUT, CATALOGUE_LIMIT);
     Result<std::vector<GalleryModel>> parsed =
@@ -43,14 +43,14 @@ void fetch_catalogue(Host& host) {
         host.state.catalogue.value = std::move(parsed.value());
         return;
     }
-    host.shell.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
+    host.diagnostics.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
     std::lock_guard guard(host.state.catalogue_fetched_at.lock);
     host.state.catalogue_fetched_at.value.reset();
 }
 
 } // namespace
 
-Status refresh_catalogue(Host& host) {
+Status refresh_catalogue(CharacterHost& host) {
     const Instant now = host.process.now();
     {
         std::lock_guard guard(host.state.catalogue_fetched_at.lock);
@@ -66,7 +66,7 @@ Status refresh_catalogue(Host& host) {
     return fetching;
 }
 
-MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model) {
+MenuItem build_gallery_submenu(CharacterHost& host, const std::optional<std::string>& current_model) {
     std::vector<GalleryModel> catalogue;
     {
         std::lock_guard guard(host.state.catalogue.lock);
@@ -84,7 +84,7 @@ MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& cur
     return MenuItem::submenu("캐릭터 모음", std::move(items));
 }
 
-void choose_gallery_model(Host& host, const std::string& label, const std::string& id) {
+void choose_gallery_model(CharacterHost& host, const std::string& label, const std::string& id) {
     std::optional<GalleryModel> entry;
     {
         std::lock_guard guard(host.state.catalogue.lock);
@@ -105,7 +105,7 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
         std::lock_guard guard(host.state.downloading.lock);
         if (!host.state.downloading.value.insert(id).second) return; // already on its way
     }
-    host.shell.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
+    host.windows.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
     Status started = host.tasks.run(
         [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
     if (!started) {
@@ -113,8 +113,8 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
             std::lock_guard guard(host.state.downloading.lock);
             host.state.downloading.value.erase(id);
         }
-        host.shell.emit_event(label, "notice", "");
-        host.shell.diagnostic(started.error());
+        host.windows.emit_event(label, "notice", "");
+        host.diagnostics.diagnostic(started.error());
     }
 }
 

@@ -26,7 +26,7 @@ bool fits(const std::string& text) { return !text.empty() && text.size() <= ACTI
 
 } // namespace
 
-CommandAnswer register_actions_command(Host& host, const std::string& label, const nlohmann::json& args) {
+CommandAnswer register_actions_command(DoorsHost& host, const std::string& label, const nlohmann::json& args) {
     // One malformed record refuses the whole list, so the menu keeps the last good one.
     std::vector<ActionInfo> kept;
     for (const auto& record : args.at("list")) {

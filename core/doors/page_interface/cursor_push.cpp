@@ -19,15 +19,15 @@ nlohmann::json cursor_in_window(PointF cursor, const WindowView& window) {
             {"h", window.client.height / window.scale}};
 }
 
-void CursorPush::step(Host& host) {
-    const auto cursor = host.shell.cursor_position();
+void CursorPush::step(DoorsHost& host) {
+    const auto cursor = host.desktop.cursor_position();
     if (!cursor) return;
     const Instant now = host.process.now();
     std::map<std::string, Heard> near;
-    for (const auto& label : host.shell.window_labels()) {
+    for (const auto& label : host.windows.window_labels()) {
         if (!is_character_label(label)) continue;
-        const auto rect = host.shell.window_rect(label);
-        const auto client = host.shell.client_size(label);
+        const auto rect = host.windows.window_rect(label);
+        const auto client = host.windows.client_size(label);
         const auto scale = scale_of(host, label);
         const auto heard = near_.find(label);
         if (!rect || !client || !scale) {
@@ -40,13 +40,13 @@ void CursorPush::step(Host& host) {
             const bool over = within(*cursor, *rect, 0, 0);
             if (heard == near_.end() || heard->second.payload != payload ||
                 (over && now - heard->second.at >= CURSOR_REPEAT)) {
-                host.shell.emit_event(label, "cursor", payload);
+                host.windows.emit_event(label, "cursor", payload);
                 near[label] = {payload, now};
             } else {
                 near.insert(*heard);
             }
         } else if (heard != near_.end()) {
-            host.shell.emit_event(label, "cursor", payload);
+            host.windows.emit_event(label, "cursor", payload);
         }
     }
     near_ = std::move(near);

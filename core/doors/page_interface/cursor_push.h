@@ -3,7 +3,7 @@
 // every page asking for it. A window hears where the pointer is when it moved while it is near
 // (within one window size of its rectangle, as far as the gaze follows it), and once more when
 // it leaves. The page tests a still pointer again on each frame it draws.
-#include "ground/host/host.h"
+#include "doors/host/doors_host.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,7 +31,7 @@ class CursorPush {
 public:
     // One step: a `cursor` event to each window the pointer is over or near when what it would
     // hear changed (or, over it, once a repeat is due), and a last one to each window it has left.
-    void step(Host& host);
+    void step(DoorsHost& host);
 
 private:
     struct Heard {

@@ -1,5 +1,5 @@
 #pragma once
-// Ground layer: stands on nothing else of the core.
+// Character layer: stands on placement and the ground.
 // The host's way onto the network. The program's implementation speaks HTTPS; tests fake it.
 #include "ground/result.h"
 

@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // The gallery's part of the host's shared state: the catalogue last fetched and the models on
 // their way. Each member has its own lock, taken one at a time.
 #include "ground/state/ground_state.h"

@@ -1,5 +1,4 @@
 #pragma once
-// Doors layer: stands on every layer but main.
 // The doors' part of the host's shared state: what each page offers its menu, and whose menu
 // is open. Each member has its own lock, taken one at a time.
 #include "ground/state/ground_state.h"

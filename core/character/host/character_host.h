@@ -1,9 +1,11 @@
 #pragma once
 // Character layer: stands on placement and the ground.
-// What a character's operations work with: placement's host, the stacking, messages, folders,
-// the network and the program's replacement, and the compiled-in model and update server.
+// What a character's operations work with: placement's host, the gallery's state, the stacking, messages, folders,
+// the network, the program's replacement and its installer, and the compiled-in model and update server.
 #include "build_settings.h"
 #include "folders.h"
+#include "gallery_state.h"
+#include "installer.h"
 #include "messages.h"
 #include "network.h"
 #include "placement/host/placement_host.h"
@@ -16,10 +18,12 @@
 namespace lumikin {
 
 struct CharacterHost : PlacementHost {
+    GalleryState& gallery_state;
     Stacking& stacking;
     Messages& messages;
     Folders& folders;
     Replacement& replacement;
+    Installer& installer;
     Network& network;
     std::span<const unsigned char> builtin_model{}; // the bytes behind "bundled://nimbi.vrm"
     // The update manifest URL; the gallery lives in its folder. Compiled in; tests give their own.

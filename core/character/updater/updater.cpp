@@ -5,7 +5,6 @@
 #include "minisign.h"
 #include "release_claim.h"
 #include "semver.h"
-#include "self_install.h"
 #include "update_texts.h"
 #include "user_install.h"
 
@@ -35,7 +34,7 @@ Result<std::optional<FoundUpdate>> find_update(CharacterHost& host) {
     if (!offered) return R::failure(offered.error());
     if (compare_versions(offered.value(), running.value()) <= 0) return std::optional<FoundUpdate>();
     // A release that has no package for this platform yet is no update for this user.
-    auto entry = manifest.value().platforms.find(UPDATE_PLATFORM);
+    auto entry = manifest.value().platforms.find(host.installer.platform_name());
     if (entry == manifest.value().platforms.end()) return std::optional<FoundUpdate>();
     return std::optional<FoundUpdate>(FoundUpdate{manifest.value().version, manifest.value().notes, entry->second});
 }
@@ -50,8 +49,8 @@ Result<Bytes> download_verified(CharacterHost& host, const FoundUpdate& update) 
         std::string_view(reinterpret_cast<const char*>(signature_file.value().data()), signature_file.value().size()));
     if (!signature) return R::failure(signature.error());
     // Refused before the download: a package that claims to be something else is never wanted.
-    if (auto claim = check_release_claim(signature.value().trusted_comment, update.version, UPDATE_PLATFORM,
-                                         host.program.version());
+    if (auto claim = check_release_claim(signature.value().trusted_comment, update.version,
+                                         host.installer.platform_name(), host.program.version());
         !claim)
         return R::failure(claim.error());
     auto package = host.network.fetch_limited(update.package.url, PACKAGE_TIMEOUT, PACKAGE_LIMIT);
@@ -98,7 +97,7 @@ void run_update_check(CharacterHost& host, bool interactive) {
         return;
     }
     FoundUpdate update = *found.value();
-    if (!can_install_itself(host)) {
+    if (!host.installer.can_install_itself()) {
         show_update_message(host, use_package_manager_text(update.version));
         return;
     }
@@ -112,7 +111,7 @@ void check_for_update(CharacterHost& host, bool interactive) {
 
 // A second install while one runs would unpack into the same folders: it is refused and changes nothing.
 void run_install(CharacterHost& host, const FoundUpdate& update) {
-    const auto lock_file = install_lock_file(host);
+    const auto lock_file = host.installer.lock_file();
     std::optional<platform::FileLock> lock;
     if (lock_file) lock.emplace(lock_file.value());
     if (lock && lock->state() == platform::FileLock::State::Busy) {
@@ -125,7 +124,7 @@ void run_install(CharacterHost& host, const FoundUpdate& update) {
         installed = Status::failure("업데이트 잠금 파일을 만들 수 없습니다: " + lock->error());
     else {
         auto package = download_verified(host, update);
-        installed = package ? install_package(host, package.value(), update) : Status::failure(package.error());
+        installed = package ? host.installer.install(package.value(), update) : Status::failure(package.error());
     }
     if (!installed) {
         host.diagnostics.diagnostic(install_failed_line(installed.error()));
@@ -142,7 +141,7 @@ void remove_replaced_version(CharacterHost& host, const std::string& folder) {
     if (!install) return;
     // The old program may end as it hands over, before it removes its lock file: taken and let go
     // here, the file goes unless another install holds it.
-    if (const auto lock_file = install_lock_file(host)) const platform::FileLock left_over(lock_file.value());
+    if (const auto lock_file = host.installer.lock_file()) const platform::FileLock left_over(lock_file.value());
     if (auto removed = remove_version(*install, folder); !removed) host.diagnostics.diagnostic(removed.error());
 }
 

@@ -6,6 +6,7 @@
 #include "manifest.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ void run_update_schedule(CharacterHost& host, const std::function<bool(std::chro
 void run_update_check(CharacterHost& host, bool interactive);
 // One install on the calling thread.
 void run_install(CharacterHost& host, const FoundUpdate& update);
+
+// Writes a downloaded package to `path`, replacing what was there.
+Status write_package_file(const std::filesystem::path& path, const Bytes& bytes);
 
 // After a restart into a new version: removes the folder of the version it replaced.
 void remove_replaced_version(CharacterHost& host, const std::string& folder);

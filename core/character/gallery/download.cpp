@@ -39,8 +39,8 @@ void download_model(CharacterHost& host, const std::string& label, const Gallery
                     const std::string& destination) {
     const Status stored = fetch_and_store(host, model, destination);
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        host.state.downloading.value.erase(model.id);
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        host.gallery_state.downloading.value.erase(model.id);
     }
     host.windows.emit_event(label, "notice", "");
     if (stored) {

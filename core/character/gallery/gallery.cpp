@@ -39,13 +39,13 @@ void fetch_catalogue(CharacterHost& host) {
     Result<std::vector<GalleryModel>> parsed =
         body ? parse_catalogue(as_chars(body.value())) : Result<std::vector<GalleryModel>>::failure(body.error());
     if (parsed) {
-        std::lock_guard guard(host.state.catalogue.lock);
-        host.state.catalogue.value = std::move(parsed.value());
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        host.gallery_state.catalogue.value = std::move(parsed.value());
         return;
     }
     host.diagnostics.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
-    std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-    host.state.catalogue_fetched_at.value.reset();
+    std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+    host.gallery_state.catalogue_fetched_at.value.reset();
 }
 
 } // namespace
@@ -53,15 +53,15 @@ void fetch_catalogue(CharacterHost& host) {
 Status refresh_catalogue(CharacterHost& host) {
     const Instant now = host.process.now();
     {
-        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-        auto& started = host.state.catalogue_fetched_at.value;
+        std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+        auto& started = host.gallery_state.catalogue_fetched_at.value;
         if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return {};
         started = now;
     }
     Status fetching = host.tasks.run([&host] { fetch_catalogue(host); });
     if (!fetching) {
-        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-        host.state.catalogue_fetched_at.value.reset();
+        std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+        host.gallery_state.catalogue_fetched_at.value.reset();
     }
     return fetching;
 }
@@ -69,13 +69,13 @@ Status refresh_catalogue(CharacterHost& host) {
 MenuItem build_gallery_submenu(CharacterHost& host, const std::optional<std::string>& current_model) {
     std::vector<GalleryModel> catalogue;
     {
-        std::lock_guard guard(host.state.catalogue.lock);
-        catalogue = host.state.catalogue.value;
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        catalogue = host.gallery_state.catalogue.value;
     }
     std::set<std::string> downloading;
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        downloading = host.state.downloading.value;
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        downloading = host.gallery_state.downloading.value;
     }
     std::vector<MenuItem> items;
     if (catalogue.empty())
@@ -87,8 +87,8 @@ MenuItem build_gallery_submenu(CharacterHost& host, const std::optional<std::str
 void choose_gallery_model(CharacterHost& host, const std::string& label, const std::string& id) {
     std::optional<GalleryModel> entry;
     {
-        std::lock_guard guard(host.state.catalogue.lock);
-        for (const GalleryModel& m : host.state.catalogue.value)
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        for (const GalleryModel& m : host.gallery_state.catalogue.value)
             if (m.id == id) {
                 entry = m;
                 break;
@@ -102,16 +102,16 @@ void choose_gallery_model(CharacterHost& host, const std::string& label, const s
         return;
     }
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        if (!host.state.downloading.value.insert(id).second) return; // already on its way
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        if (!host.gallery_state.downloading.value.insert(id).second) return; // already on its way
     }
     host.windows.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
     Status started = host.tasks.run(
         [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
     if (!started) {
         {
-            std::lock_guard guard(host.state.downloading.lock);
-            host.state.downloading.value.erase(id);
+            std::lock_guard guard(host.gallery_state.downloading.lock);
+            host.gallery_state.downloading.value.erase(id);
         }
         host.windows.emit_event(label, "notice", "");
         host.diagnostics.diagnostic(started.error());

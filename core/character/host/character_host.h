@@ -1,9 +1,10 @@
 #pragma once
 // Character layer: stands on placement and the ground.
-// What a character's operations work with: placement's host, the stacking, messages, folders,
+// What a character's operations work with: placement's host, the gallery's state, the stacking, messages, folders,
 // the network, the program's replacement and its installer, and the compiled-in model and update server.
 #include "build_settings.h"
 #include "folders.h"
+#include "gallery_state.h"
 #include "installer.h"
 #include "messages.h"
 #include "network.h"
@@ -17,6 +18,7 @@
 namespace lumikin {
 
 struct CharacterHost : PlacementHost {
+    GalleryState& gallery_state;
     Stacking& stacking;
     Messages& messages;
     Folders& folders;

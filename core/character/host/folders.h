@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // The per-user folders a character's files live in.
 #include <filesystem>
 #include <optional>

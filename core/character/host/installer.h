@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // How a verified update is installed on this system. platform/ implements it once per system;
 // the program makes it and hands it in.
 #include "network.h"

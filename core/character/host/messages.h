@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // Message boxes for the user, shown without waiting for them to be closed.
 #include <functional>
 #include <string>

@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // The host's way onto the network. The program's implementation speaks HTTPS; tests fake it.
 #include "ground/result.h"
 

@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // Replacing the running program with a new version.
 #include "ground/result.h"
 

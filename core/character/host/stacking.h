@@ -1,5 +1,4 @@
 #pragma once
-// Character layer: stands on placement and the ground.
 // Where a character window stands among the others: kept on top, or below all for a while.
 #include "ground/result.h"
 

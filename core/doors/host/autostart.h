@@ -1,5 +1,4 @@
 #pragma once
-// Doors layer: stands on every layer but main.
 // Starting with the system.
 #include "ground/result.h"
 

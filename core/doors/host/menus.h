@@ -1,5 +1,4 @@
 #pragma once
-// Doors layer: stands on every layer but main.
 // The context menu and the tray icon the user reaches the program through.
 #include "ground/menu_model.h"
 #include "ground/result.h"

@@ -1,5 +1,4 @@
 #pragma once
-// Doors layer: stands on every layer but main.
 // The file dialog the user picks a model file in.
 #include <functional>
 #include <optional>

@@ -84,11 +84,11 @@ Items position_items() {
     return items;
 }
 
-std::optional<std::string> current_model(HostState& state, const std::string& label) {
+std::optional<std::string> current_model(GroundState& state, const std::string& label) {
     return model_path_of(state, label);
 }
 
-std::vector<ActionInfo> registered_actions(HostState& state, const std::string& label) {
+std::vector<ActionInfo> registered_actions(DoorsState& state, const std::string& label) {
     std::lock_guard guard(state.registered_actions.lock);
     const auto it = state.registered_actions.value.find(label);
     return it == state.registered_actions.value.end() ? std::vector<ActionInfo>{} : it->second;
@@ -113,7 +113,7 @@ Result<Menu> build_character_menu(DoorsHost& host, const std::string& label) {
     const FennConfig cfg = config_for(host.state, label);
     const std::optional<std::string> model = current_model(host.state, label);
     const double brightness = brightness_for(host.state, model);
-    const std::vector<ActionInfo> actions = registered_actions(host.state, label);
+    const std::vector<ActionInfo> actions = registered_actions(host.doors_state, label);
 
     const Result<bool> autostart = host.autostart.autostart_enabled();
     const bool autostart_on = autostart.ok() && autostart.value();
@@ -148,8 +148,8 @@ Result<Menu> build_character_menu(DoorsHost& host, const std::string& label) {
 Status show_character_menu(DoorsHost& host, const std::string& label) {
     if (Status fetching = refresh_catalogue(host); !fetching) host.diagnostics.diagnostic(fetching.error());
     {
-        std::lock_guard guard(host.state.menu_target.lock);
-        host.state.menu_target.value = label;
+        std::lock_guard guard(host.doors_state.menu_target.lock);
+        host.doors_state.menu_target.value = label;
     }
     Result<Menu> menu = build_character_menu(host, label);
     if (!menu) return Status::failure(menu.error());

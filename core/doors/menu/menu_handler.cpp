@@ -161,8 +161,8 @@ void handle_menu_event(DoorsHost& host, const std::string& id) {
 
     std::optional<std::string> target;
     {
-        std::lock_guard guard(host.state.menu_target.lock);
-        target = host.state.menu_target.value;
+        std::lock_guard guard(host.doors_state.menu_target.lock);
+        target = host.doors_state.menu_target.value;
     }
     // The character may have been closed since its menu opened.
     if (!target || !is_open_character_window(host, *target)) return;

@@ -36,8 +36,8 @@ CommandAnswer register_actions_command(DoorsHost& host, const std::string& label
             kept.push_back(std::move(*action));
     }
     {
-        std::lock_guard guard(host.state.registered_actions.lock);
-        host.state.registered_actions.value[label] = std::move(kept);
+        std::lock_guard guard(host.doors_state.registered_actions.lock);
+        host.doors_state.registered_actions.value[label] = std::move(kept);
     }
     const FennConfig cfg = config_for(host.state, label);
     nlohmann::json answer = view_payload(cfg);

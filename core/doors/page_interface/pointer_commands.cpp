@@ -43,7 +43,7 @@ CommandAnswer set_foot_ratio_command(DoorsHost& host, const std::string& label, 
     const double ratio = args.at("ratio").get<double>();
     if (!std::isfinite(ratio) || ratio < 0 || ratio > FOOT_RATIO_MAX) return CommandAnswer::value(nullptr);
     {
-        std::lock_guard serial(host.state.foot_ratio_reports);
+        std::lock_guard serial(host.doors_state.foot_ratio_reports);
         const double old = exchange_foot_ratio(host.state, label, ratio);
         if (old == 0) stand_on_first_foot_ratio(host, label);
         else if (old != ratio) keep_feet_on_reframe(host, label, old, ratio);

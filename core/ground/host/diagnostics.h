@@ -1,5 +1,4 @@
 #pragma once
-// Ground layer: stands on nothing else of the core.
 // Where the core reports what went wrong when no one is there to read a message.
 #include <string>
 

@@ -4,7 +4,7 @@
 // background tasks, and the program's own outside calls. Each higher layer's host adds its own.
 #include "diagnostics.h"
 #include "ground/process_wide.h"
-#include "ground/state/host_state.h"
+#include "ground/state/ground_state.h"
 #include "ground/tasks/task_pool.h"
 #include "program.h"
 
@@ -14,7 +14,7 @@
 namespace lumikin {
 
 struct GroundHost {
-    HostState& state;
+    GroundState& state;
     ProcessWide& process;
     TaskPool& tasks; // catalogue fetches, downloads and update checks
     Diagnostics& diagnostics;

@@ -1,5 +1,4 @@
 #pragma once
-// Ground layer: stands on nothing else of the core.
 // The running program as a whole: its version, and ending it.
 #include <string>
 

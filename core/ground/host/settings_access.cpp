@@ -21,7 +21,7 @@ void change_and_save(GroundHost& host, Change change) {
 
 } // namespace
 
-FennConfig config_for(HostState& state, const std::string& label) {
+FennConfig config_for(GroundState& state, const std::string& label) {
     std::lock_guard guard(state.settings.lock);
     const auto& fenns = state.settings.value.fenns;
     auto it = fenns.find(label);
@@ -39,7 +39,7 @@ void remove_config(GroundHost& host, const std::string& label) {
     change_and_save(host, [&](Settings& settings) { settings.fenns.erase(label); });
 }
 
-double brightness_for(HostState& state, const std::optional<std::string>& model_path) {
+double brightness_for(GroundState& state, const std::optional<std::string>& model_path) {
     if (!model_path) return 1;
     std::lock_guard guard(state.settings.lock);
     return brightness_in(state.settings.value, *model_path);

@@ -6,11 +6,11 @@
 
 namespace lumikin {
 
-FennConfig config_for(HostState& state, const std::string& label);
+FennConfig config_for(GroundState& state, const std::string& label);
 // A save failure goes to the diagnostic output; the change stays in memory either way.
 void update_config(GroundHost& host, const std::string& label, const std::function<void(FennConfig&)>& change);
 void remove_config(GroundHost& host, const std::string& label);
-double brightness_for(HostState& state, const std::optional<std::string>& model_path);
+double brightness_for(GroundState& state, const std::optional<std::string>& model_path);
 void set_brightness(GroundHost& host, const std::string& model_path, double factor);
 
 } // namespace lumikin

@@ -1,5 +1,4 @@
 #pragma once
-// Placement layer: stands on the ground.
 // The character windows, addressed by label. Positions and sizes are physical pixels. The
 // shell implements it; tests fake it. Every call may come from any thread; the shell carries
 // window work out on its main thread.

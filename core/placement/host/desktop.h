@@ -1,5 +1,4 @@
 #pragma once
-// Placement layer: stands on the ground.
 // The desktop around the characters, as the shell reads it: monitors, the pointer, and other
 // applications' windows.
 #include "foreground.h"

@@ -1,5 +1,4 @@
 #pragma once
-// Placement layer: stands on the ground.
 // The window that has the foreground, as far as the platform can read it.
 #include "ground/geometry.h"
 

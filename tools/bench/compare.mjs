@@ -121,7 +121,7 @@ async function firstFrames(desktop, n, first) {
     }
   }
   const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
-  return { lumikin: median(times.lumikin), viewer: median(times.viewer) };
+  return { lumikin: median(times.lumikin), viewer: median(times.viewer), each: times };
 }
 
 const COLUMNS = [
@@ -138,6 +138,7 @@ const KEYS = ['processes', 'rss', 'pss', 'cpu', 'outside', 'fps', 'firstFrameS']
 buildViewer();
 const desktop = await startDesktop();
 const rows = [];
+const startUps = []; // every start-up's time to the last window's first frame, in order
 let acting = null; // ten characters, the first one playing every action in turn
 try {
   for (const n of COUNTS) {
@@ -146,6 +147,7 @@ try {
     const starts = await firstFrames(desktop, n, { lumikin: lumikin.firstFrameS, viewer: viewer.firstFrameS });
     lumikin.firstFrameS = starts.lumikin;
     viewer.firstFrameS = starts.viewer;
+    startUps.push(`${n}: Lumikin ${starts.each.lumikin.map((t) => t.toFixed(2)).join(' ')}; viewer ${starts.each.viewer.map((t) => t.toFixed(2)).join(' ')}`);
     const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
     rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
   }
@@ -173,6 +175,7 @@ for (const [name, r] of rows) {
     : COLUMNS.map(([, format], i) => (Number.isFinite(r[KEYS[i]]) ? format(r) : '–'));
   console.log(`| ${name} | ${cells.join(' | ')} |`);
 }
+console.log(`\nStart to first frame, every start-up in s (sorted), with ${startUps.join('; with ')}`);
 console.log(`\nTen characters, the first playing every action in turn, nine resting: frames/s ${acting.fpsEach[0].toFixed(1)} ` +
             `for the acting one, ${mean(acting.fpsEach.slice(1)).toFixed(1)} on average for the resting ones ` +
             `(${acting.fpsEach.slice(1).map((f) => f.toFixed(1)).join(' ')}); CPU ${acting.cpu.toFixed(0)} %, PSS ${acting.pss.toFixed(0)} MiB`);

@@ -9,52 +9,21 @@
 // multisampling, in one profile with --process-per-site: what a well-behaved viewer of this
 // model on a software renderer does. The program's characters have idle actions off, so that
 // both stand at rest.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { CLOCK_TICKS, threadTicks, usage } from './process-usage.mjs';
-import { privateDirs } from '../../tests/private-home.mjs';
-import { makeHome, PROGRAM, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
+import { buildViewer, LUMIKIN, startLumikin, startViewer } from './bench-programs.mjs';
+import { startDesktop, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
-const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 const STARTS = 5; // start-ups per program and count; the table shows their median
-const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
-
-function buildViewer() {
-  execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', VIEWER_BUILD], { stdio: 'inherit' });
-}
-
-const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
-
-function startLumikin(desktop, n, { idleActions = false } = {}) {
-  const home = makeHome();
-  const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions }]));
-  home.writeConfig({ fenns });
-  const run = startProgram(desktop, home, [], { program: LUMIKIN });
-  return { pid: run.child.pid, stats: () => window.__lumikinDebug.frames,
-           stop: async () => { await run.stop(); home.remove(); } };
-}
-
-function startViewer(desktop, n) {
-  const home = makeHome();
-  // The same switches the program gives itself here, and its own fresh folders as the program
-  // gets: a shader cache kept from the last run would start the viewer warm.
-  const flags = ['--process-per-site', '--ignore-gpu-blocklist', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])];
-  const env = { ...desktop.env, ...privateDirs(home.home), QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
-  const child = spawn(path.join(VIEWER_BUILD, 'bare_viewer'), ['--root', path.join(ROOT, 'build/page-root'),
-    '--model', path.join(ROOT, 'build/nimbi.vrm'), '--windows', String(n), '--fps', '12', '--antialias', '0'], { env, stdio: 'ignore' });
-  const exit = new Promise((resolve) => child.on('exit', resolve));
-  return { pid: child.pid, stats: () => window.__frames,
-           stop: async () => { child.kill('SIGTERM'); await exit; home.remove(); } };
-}
 
 // The n pages of whichever program listens on the port.
 const pagesOn = (port, n) => waitFor(async () => {

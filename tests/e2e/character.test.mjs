@@ -2,12 +2,12 @@
 // asked from its menu, hopping when clicked, carried by the mouse, its menu and the tray.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterBox, characterWindows, geometry, menuWindows, pointOnto, screenshot, settledGeometry, trayIcon,
-         waitFor, workArea, x } from './desktop.mjs';
+import { characterBox, characterWindows, differingBox, geometry, grabRegion, menuWindows, pointOnto, saveRegion, screenshot,
+         settledGeometry, trayIcon, waitFor, workArea, x } from './desktop.mjs';
 import { startStillCharacter } from './still-character.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
@@ -37,19 +37,21 @@ async function stillBox(name) {
 }
 
 // An action runs on the page's own clock, which a busy machine slows: a late frame moves it on by
-// at most 0.1 s, so a 1.2 s action can take many seconds to play. Screenshots are taken as often
-// as the screen allows until one measures `enough` by `measure(file)`, or the slowest play would
-// be over; answers the most measured (at least 0), its screenshot kept as `<name>.png`.
+// at most 0.1 s, so a 1.2 s action can take several seconds to play. `region` is grabbed as often
+// as the X server allows (a screenshot file read back takes three times as long, and missed the
+// top of a hop) until `measure(box)` of what differs there reaches `enough`, or the slowest play
+// would be over; answers the most measured (at least 0), that grab kept as `<name>.png`.
 const ACTION_LOOK_MS = 10000;
-async function mostDuringAction(name, enough, measure) {
+async function mostDuringAction(name, region, enough, measure) {
   let most = 0;
   const end = Date.now() + ACTION_LOOK_MS;
-  for (let i = 0; Date.now() < end && most < enough; i++) {
-    const file = shot(`${name}-${i % 2}.png`);
-    const measured = measure(file);
+  while (Date.now() < end && most < enough) {
+    const grab = grabRegion(desktop.env, region);
+    const box = differingBox(grab);
+    const measured = box ? measure(box) : 0;
     if (measured > most) {
       most = measured;
-      copyFileSync(file, path.join(OUT, `${name}.png`));
+      saveRegion(grab, path.join(OUT, `${name}.png`));
     }
   }
   return most;
@@ -69,12 +71,9 @@ test('"손 흔들기" from the menu raises an arm beside the head', async () => 
   chooseWithKeys(desktop.env, ['Down', 'Down', 'Down', 'Down', 'Down', 'Right', 'Down', 'Down', 'Right', 'Return']);
   // The raised hand shows beside the head: the upper part of the figure grows wider.
   const upper = (box) => ({ x: window().x, y: box.top, width: window().width, height: Math.round((box.bottom - box.top) * 0.4) });
-  const band = (file) => characterBox(file, upper(standing));
-  const still = band(path.join(OUT, 'before-wave.png'));
-  const widest = await mostDuringAction('wave', 12, (file) => {
-    const now = band(file);
-    return now ? (now.right - now.left) - (still.right - still.left) : 0;
-  });
+  const still = characterBox(path.join(OUT, 'before-wave.png'), upper(standing));
+  const widest = await mostDuringAction('wave', upper(standing), 12,
+                                        (now) => (now.right - now.left) - (still.right - still.left));
   assert.ok(widest >= 12, `the upper body grew only ${widest} px wider`);
 });
 
@@ -85,10 +84,7 @@ test('a click on the character makes it hop', async () => {
   x(desktop.env, 'xdotool', ['click', '1']);
   // Two bounces of at most 5 % of the body's height: look as often as the screen allows. The feet
   // stand on the screen's bottom edge, so the top of the head shows the rise.
-  const rise = await mostDuringAction('hop', 6, (file) => {
-    const box = characterBox(file, window());
-    return box ? standing.top - box.top : 0;
-  });
+  const rise = await mostDuringAction('hop', window(), 6, (box) => standing.top - box.top);
   assert.ok(rise >= 6, `the character rose only ${rise} px`);
 });
 

@@ -182,15 +182,39 @@ export function screenshot(env, file) {
   return file;
 }
 
+// The part of the region that lies on the screen, which is all a capture shows of it.
+function onScreen(region, screen) {
+  const rx = Math.max(0, region.x), ry = Math.max(0, region.y);
+  return { x: rx, y: ry, width: Math.min(screen.width, region.x + region.width) - rx,
+           height: Math.min(screen.height, region.y + region.height) - ry };
+}
+
+const rgbBytes = (part) => part.width * part.height * 3 + 1024;
+
 // The part of a screenshot that differs from the desktop behind it, as a box in screen pixels.
 // The background is read at the region's top-left corner, which the character never covers.
 export function characterBox(file, region, screen = SCREEN) {
-  // Only the part of the region that lies on the screen was captured.
-  const rx = Math.max(0, region.x), ry = Math.max(0, region.y);
-  const width = Math.min(screen.width, region.x + region.width) - rx;
-  const height = Math.min(screen.height, region.y + region.height) - ry;
-  const raw = execFileSync('convert', [file, '-crop', `${width}x${height}+${rx}+${ry}`, '+repage', '-depth', '8', 'rgb:-'],
-                          { maxBuffer: width * height * 3 + 1024 });
+  const part = onScreen(region, screen);
+  const raw = execFileSync('convert', [file, '-crop', `${part.width}x${part.height}+${part.x}+${part.y}`, '+repage',
+                                       '-depth', '8', 'rgb:-'], { maxBuffer: rgbBytes(part) });
+  return differingBox({ ...part, raw });
+}
+
+// The region as the screen shows it now, as raw RGB straight from the X server: several times
+// quicker than a screenshot written and read back, for following a motion.
+export function grabRegion(env, region, screen = SCREEN) {
+  const part = onScreen(region, screen);
+  const raw = execFileSync('import', ['-window', 'root', '-crop', `${part.width}x${part.height}+${part.x}+${part.y}`,
+                                      '+repage', '-depth', '8', 'rgb:-'], { env, maxBuffer: rgbBytes(part) });
+  return { ...part, raw };
+}
+
+export function saveRegion(grab, file) {
+  execFileSync('convert', ['-size', `${grab.width}x${grab.height}`, '-depth', '8', 'rgb:-', file], { input: grab.raw });
+}
+
+// The box of a grabbed region's pixels that differ from its top-left one, in screen pixels.
+export function differingBox({ x: rx, y: ry, width, height, raw }) {
   const at = (col, row) => raw.subarray((row * width + col) * 3, (row * width + col) * 3 + 3);
   const background = at(0, 0);
   let top = Infinity, bottom = -1, left = Infinity, right = -1, count = 0;

@@ -25,8 +25,9 @@ const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3,
 const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 const STARTS = 5; // start-ups per program and count; the table shows their median
 // Measuring starts this long after every window has drawn: the program's resting pictures are
-// kept over one breathing cycle (8.6 s) once the gaze has settled on the still pointer.
-const SETTLE_MS = 20000;
+// kept over a breathing cycle (8.6 s) once the gaze has settled on the still pointer; with ten
+// characters, at a few steps a second, that takes several cycles.
+const SETTLE_MS = 30000;
 const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
 

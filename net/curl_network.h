@@ -1,7 +1,7 @@
 #pragma once
 // Network on libcurl: HTTPS only, verified against the system's certificate store and,
 // when given, one more authority.
-#include "ground/net/network.h"
+#include "character/host/network.h"
 
 #include <optional>
 #include <string>

@@ -111,10 +111,11 @@ stage.renderer.domElement.addEventListener('webglcontextrestored', () => showMes
 pointer.attach();
 // A file dropped on the character must never make the webview navigate to it.
 for (const type of ['dragover', 'drop']) window.addEventListener(type, (e) => e.preventDefault());
+// Away, the gaze keeps to where the pointer was last seen.
 followCursor(fenn, (cursor) => {
   setCursor(idle, cursor);
   pointer.onCursor(cursor);
-});
+}, pointer.onAway);
 
 fenn.onLoadModel(loadModel);
 fenn.onBrightness(stage.applyBrightness);

@@ -8,7 +8,7 @@ import { createIdleMotion } from './idle-motion.js';
 import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
 import { ModelFailure, NOT_VRM_REASON } from './model-failure.js';
 import { createPose, poseBones } from './pose.js';
-import { forEachDrawnVertex } from './skinned-vertices.js';
+import { drawnVertices } from './skinned-vertices.js';
 import { textureCheckPlugin } from './texture-check.js';
 
 export const NO_MODEL_TEXT = 'VRM 모델이 없습니다. 우클릭 → 모델 바꾸기';
@@ -78,16 +78,20 @@ export function measureModel(vrm, motion, own = []) {
   motion?.update(0);
   vrm.update(0);
   vrm.scene.updateMatrixWorld(true);
+  // Skinning every vertex is dear: one walk serves the box (from the bounds it leaves on the
+  // meshes) and both measurements.
+  const drawn = drawnVertices(vrm.scene);
   const box = new THREE.Box3().setFromObject(vrm.scene);
   const size = box.getSize(new THREE.Vector3());
   const pose = createPose(vrm, size.y);
-  // Skinning every vertex is dear: one walk serves both measurements.
   const soles = solesMeasure(box);
   const head = headMeasure(vrm, box);
-  forEachDrawnVertex(vrm.scene, (v) => {
+  const v = new THREE.Vector3();
+  for (let i = 0; i < drawn.length; i += 3) {
+    v.fromArray(drawn, i);
     soles.visit(v);
     head?.visit(v);
-  });
+  }
   return {
     vrm,
     mixer: motion?.mixer ?? null,
@@ -114,6 +118,8 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
   // with many characters starting at once keeps the shared renderer waiting.
   async function loadGltf(path, problemOf = glbProblem) {
     const bytes = await fenn.readFile(path);
+    // Start-up marks, read by tools/bench/startup-timeline.mjs.
+    performance.mark('file-read');
     const problem = problemOf(bytes);
     if (problem) throw new ModelFailure(problem);
     return loader.parseAsync(ownBuffer(bytes), '');
@@ -146,6 +152,7 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
     const listed = fenn.listMotions(path).catch(() => ({}));
     const gltf = await loadGltf(path, vrmFileProblem);
     keep(gltf.scene);
+    performance.mark('model-parsed');
     const vrm = gltf.userData.vrm;
     if (!vrm) throw new ModelFailure(NOT_VRM_REASON);
     if (!isNewest()) throw new Overtaken();
@@ -155,7 +162,9 @@ export function createModelLoader({ fenn, loader, showMessage, swapIn }) {
       idle?.mixer.stopAllAction();
       throw new Overtaken();
     }
-    return { record: measureModel(vrm, idle, own), brightness: await brightness };
+    const record = measureModel(vrm, idle, own);
+    performance.mark('model-measured');
+    return { record, brightness: await brightness };
   }
 
   return async function loadModel(path) {

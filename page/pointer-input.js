@@ -121,6 +121,12 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     testCursor();
   }
 
+  // The pointer is over none of the windows the host can see: its last position says nothing.
+  function onAway() {
+    cursor = null;
+    if (!press) decide(true);
+  }
+
   const handlers = {
     mousemove(e) {
       // The release was missed (Alt+Tab, a menu, a system dialog).
@@ -197,6 +203,7 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     hitTest,
     setIgnore,
     onCursor,
+    onAway,
     // A new frame may have moved the character under a pointer the host no longer pushes.
     redrawn: testCursor,
     get press() {

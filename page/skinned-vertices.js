@@ -1,12 +1,28 @@
 // Every vertex of a model's meshes where it is drawn now: skinned, in world space.
 import * as THREE from 'three';
 
-// Calls visit(v) for each vertex; v is one vector reused between calls.
-export function forEachDrawnVertex(scene, visit) {
-  const v = new THREE.Vector3();
+// Answers the world positions, three numbers a vertex, mesh after mesh in scene order. Skinning
+// a vertex is dear, and three.js would skin all of them twice more to bound a skinned mesh (a box
+// when the model's box is taken, a sphere at its first draw): each skinned mesh keeps both bounds
+// from this one walk, as three.js would have computed them for the pose of the moment.
+export function drawnVertices(scene) {
+  const meshes = [];
   scene.traverse((obj) => {
-    const positions = obj.isMesh ? obj.geometry?.attributes?.position : null;
-    if (!positions) return;
-    for (let i = 0; i < positions.count; i++) visit(obj.getVertexPosition(i, v).applyMatrix4(obj.matrixWorld));
+    if (obj.isMesh && obj.geometry?.attributes?.position) meshes.push(obj);
   });
+  const out = new Float64Array(3 * meshes.reduce((sum, mesh) => sum + mesh.geometry.attributes.position.count, 0));
+  const v = new THREE.Vector3();
+  let k = 0;
+  for (const mesh of meshes) {
+    const box = mesh.isSkinnedMesh ? (mesh.boundingBox ??= new THREE.Box3()).makeEmpty() : null;
+    const sphere = mesh.isSkinnedMesh ? (mesh.boundingSphere ??= new THREE.Sphere()).makeEmpty() : null;
+    for (let i = 0; i < mesh.geometry.attributes.position.count; i++) {
+      mesh.getVertexPosition(i, v);
+      box?.expandByPoint(v);
+      sphere?.expandByPoint(v);
+      v.applyMatrix4(mesh.matrixWorld).toArray(out, k);
+      k += 3;
+    }
+  }
+  return out;
 }

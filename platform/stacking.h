@@ -1,6 +1,6 @@
 #pragma once
 // Native stacking queries Qt does not offer. Safe to call from any thread.
-#include "ground/foreground.h"
+#include "placement/host/foreground.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // A character's window: frameless, transparent, always on top, no taskbar button, showing
 // the page in the profile all characters share.
-#include "ground/host/host.h"
+#include "main/host.h"
 #include "placement/windows/page_silence.h"
 #include "placement/windows/renderer_recovery.h"
 

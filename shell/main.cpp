@@ -14,6 +14,7 @@
 #include "qt_shell.h"
 #include "ground/settings/settings_read.h"
 #include "qt_translations.h"
+#include "self_install.h"
 #include "single_instance.h"
 #include "character/updater/updater.h"
 #include "main/watchdog/crash_notice.h"
@@ -90,7 +91,8 @@ int main(int argc, char** argv) {
     HostState state(path, std::move(settings));
     static CurlNetwork network(build::TLS_CA_FILE);
     static TaskPool tasks(8);
-    Host host{state, shell, process, network, tasks, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
+    static platform::SelfInstaller installer(shell);
+    Host host{state, shell, installer, process, network, tasks, {BUILTIN_MODEL_DATA, BUILTIN_MODEL_SIZE}};
     shell.attach(host);
 
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());

@@ -2,7 +2,7 @@
 // The one webview profile all character pages share, with the one handler of the app origin.
 // Sharing it lets every page live in one renderer process; the window tokens keep each page's
 // commands bound to its own window.
-#include "ground/host/host.h"
+#include "main/host.h"
 #include "window_tokens.h"
 
 #include <QObject>

@@ -2,7 +2,7 @@
 // Serves the character pages of the app origin: their files, and the commands they call. A
 // command acts for the window whose token its request carries; without a known token it is
 // refused, so no page, worker or other document can speak for a window not its own.
-#include "ground/host/host.h"
+#include "main/host.h"
 #include "window_tokens.h"
 
 #include <QThreadPool>

@@ -10,6 +10,7 @@
 #include "doors/menu/character_menu.h"
 #include "menu_popup.h"
 #include "cursor.h"
+#include "desktop_session.h"
 #include "frames.h"
 #include "physical_geometry.h"
 #include "ground/text/path_text.h"
@@ -36,15 +37,25 @@ constexpr int COMMAND_THREADS = 16;
 static_assert(COMMAND_THREADS > CHARACTER_LIMIT);
 } // namespace
 
-QtShell::QtShell() { commands_.setMaxThreadCount(COMMAND_THREADS); }
+QtShell::QtShell() : cursor_push_(platform::through_xwayland()), menu_away_(platform::through_xwayland()) {
+    commands_.setMaxThreadCount(COMMAND_THREADS);
+}
 
 void QtShell::attach(Host& host) {
     host_ = &host;
     profile_ = new PageProfile(host, commands_, this);
-    // One native read of the pointer for every page; the reads of the windows do not wait.
+    // The reads of the windows do not wait; the timer also runs while a menu waits in its own loop.
     cursor_timer_.setInterval(CURSOR_PUSH_PERIOD);
-    connect(&cursor_timer_, &QTimer::timeout, this, [this] { cursor_push_.step(*host_); });
+    connect(&cursor_timer_, &QTimer::timeout, this, &QtShell::follow_pointer);
     cursor_timer_.start();
+}
+
+void QtShell::follow_pointer() {
+    const auto reading = platform::pointer_reading();
+    cursor_push_.step(*host_, reading);
+    if (!menu_away_.closes(QApplication::activePopupWidget() != nullptr, reading, host_->process.now())) return;
+    // A submenu closes first, then the menu it opened from.
+    for (QWidget* popup; (popup = QApplication::activePopupWidget()) && popup->close();) {}
 }
 
 CharacterWindow* QtShell::find(const std::string& label) const {
@@ -188,8 +199,8 @@ std::optional<std::vector<Monitor>> QtShell::monitors() {
 }
 
 std::optional<PointF> QtShell::cursor_position() {
-    const auto at = platform::cursor_position();
-    return at ? std::optional(PointF{at->x, at->y}) : std::nullopt;
+    const auto reading = platform::pointer_reading();
+    return reading ? std::optional(reading->at) : std::nullopt;
 }
 
 std::optional<ForegroundWindow> QtShell::foreground_window() { return platform::foreground_window(); }

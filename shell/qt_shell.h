@@ -3,7 +3,8 @@
 // where windows are come from a record the main thread keeps, and never wait for it.
 #include "character_window.h"
 #include "doors/page_interface/cursor_push.h"
-#include "ground/host/host.h"
+#include "doors/pointer_away/pointer_away.h"
+#include "main/host.h"
 #include "page_profile.h"
 #include "window_places.h"
 #include "single_instance.h"
@@ -72,6 +73,8 @@ private:
     Status act(const std::string& label, F&& change);
     void forget(const std::string& label);
     std::optional<WId> native_id(const std::string& label); // any thread
+    // One native read of the pointer for every page, and for the menus open.
+    void follow_pointer();
 
     Host* host_ = nullptr;
     SingleInstance* guard_ = nullptr;
@@ -80,6 +83,7 @@ private:
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
     WindowPlaces places_; // what other threads read of the windows, without waiting
     CursorPush cursor_push_;
+    MenuAwayWatch menu_away_;
     QTimer cursor_timer_;
 
     QSystemTrayIcon* tray_ = nullptr;

@@ -2,7 +2,7 @@
 // The core's layers only point down. Reads every quoted include under core/ and fails on an
 // include from a lower layer into a higher one, on a loop between the core's folders, on an
 // include of a header that is not the core's own (platform/, shell/), on per-system conditionals
-// and on the core library linking platform/.
+// or sources, and on the core library linking platform/.
 import { existsSync, readFileSync, readdirSync } from 'node:fs';
 import { dirname, join, normalize, relative } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -94,6 +94,8 @@ export function checkLayers(root) {
   const cmake = readFileSync(join(core, 'CMakeLists.txt'), 'utf8');
   const links = cmake.match(/target_link_libraries\(\s*lumikin_core\b[^)]*\)/g) ?? [];
   if (links.some((line) => /lumikin_platform/.test(line))) faults.push('core/CMakeLists.txt: the core library links platform/');
+  // One core for every system: a source chosen by system is a platform/ implementation of a core interface.
+  if (/\b(WIN32|UNIX|APPLE|CMAKE_SYSTEM_NAME)\b/.test(cmake)) faults.push('core/CMakeLists.txt: chooses sources by system, which belong in platform/');
   return faults;
 }
 

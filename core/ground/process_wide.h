@@ -1,5 +1,5 @@
 #pragma once
-// The three values that live outside HostState: the activity record, the program-start
+// The three values that live outside the shared state: the activity record, the program-start
 // instant and the count of menus on screen. The clock is injected so idle time is testable.
 #include "result.h"
 #include "ground/tasks/thread_start.h"

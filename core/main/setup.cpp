@@ -27,7 +27,7 @@ Status run_setup(Host& host, const std::vector<std::string>& labels) {
     for (const auto& label : labels) {
         if (auto opened = open_character_window(host, label); !opened) return opened;
     }
-    if (auto tray = host.shell.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.shell.version()); !tray)
+    if (auto tray = host.menus.create_tray_icon(std::string(PRODUCT_NAME) + " " + host.program.version()); !tray)
         return tray;
     if (Status started = host.process.start_background([&host] { keep_on_top_loop(host); }); !started) return started;
     host.process.take_program_start();

@@ -4,11 +4,12 @@
 
 namespace lumikin::platform {
 
-// The program is per-monitor DPI aware, so the position is in physical pixels.
-std::optional<PhysicalPoint> cursor_position() {
+// The program is per-monitor DPI aware, so the position is in physical pixels. Every place on a
+// Windows desktop belongs to a window, the desktop's own at the least.
+std::optional<PointerReading> pointer_reading() {
     POINT at;
     if (!GetCursorPos(&at)) return std::nullopt;
-    return PhysicalPoint{double(at.x), double(at.y)};
+    return PointerReading{{double(at.x), double(at.y)}, true};
 }
 
 } // namespace lumikin::platform

@@ -7,6 +7,8 @@ Result<DisplayPlatform> display_platform(const Environment&) { return DisplayPla
 
 std::optional<std::string> start_on_display(const Environment&) { return std::nullopt; }
 
+bool through_xwayland() { return false; }
+
 bool character_windows_bypass_window_manager() { return false; }
 
 } // namespace lumikin::platform

@@ -29,6 +29,14 @@ std::optional<std::string> start_on_display(const Environment& env) {
     return std::nullopt;
 }
 
+bool through_xwayland() {
+    static const bool wayland = [] {
+        const Environment env = process_environment();
+        return wayland_session(env("WAYLAND_DISPLAY"), env("XDG_SESSION_TYPE"));
+    }();
+    return wayland;
+}
+
 bool character_windows_bypass_window_manager() { return true; }
 
 } // namespace lumikin::platform

@@ -1,7 +1,6 @@
 #include "window_shape.h"
 
-#include "main/display_choice.h"
-#include "environment.h"
+#include "desktop_session.h"
 #include "xcb_connection.h"
 
 #include <xcb/shape.h>
@@ -25,14 +24,6 @@ xcb_atom_t compositor_selection(XcbConnection& c) {
     return atom;
 }
 
-bool through_wayland() {
-    static const bool wayland = [] {
-        const Environment env = process_environment();
-        return wayland_session(env("WAYLAND_DISPLAY"), env("XDG_SESSION_TYPE"));
-    }();
-    return wayland;
-}
-
 void set_shape(xcb_shape_kind_t kind, uintptr_t window, const std::vector<Rect>& keep) {
     std::vector<xcb_rectangle_t> rects;
     rects.reserve(keep.size());
@@ -49,7 +40,7 @@ void set_shape(xcb_shape_kind_t kind, uintptr_t window, const std::vector<Rect>&
 
 bool compositor_running() {
     // The Wayland compositor blends every XWayland window.
-    if (through_wayland()) return true;
+    if (through_xwayland()) return true;
     XcbConnection& c = xcb_connection();
     std::lock_guard hold(c.lock);
     // Without an answer the window stays as it is: uncut.
@@ -65,7 +56,7 @@ bool compositor_running() {
 
 void cut_window(uintptr_t window, const std::vector<Rect>& keep) { set_shape(XCB_SHAPE_SK_BOUNDING, window, keep); }
 
-bool input_follows_picture() { return through_wayland(); }
+bool input_follows_picture() { return through_xwayland(); }
 
 void limit_input(uintptr_t window, const std::vector<Rect>& keep) { set_shape(XCB_SHAPE_SK_INPUT, window, keep); }
 

@@ -102,6 +102,8 @@ describe('touch', () => {
   }
 });
 
+const debugFrames = (page) => page.evaluate(() => window.__lumikinDebug.frames);
+
 describe('click-through', () => {
   const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
   test('the pushed pointer over a transparent pixel keeps it click-through', async () => {
@@ -171,6 +173,24 @@ describe('click-through', () => {
       // The face view cuts the legs away.
       await event(page, 'view', { opacity: 1, hoverReveal: false, mode: 'face' });
       await until(() => ignoreCalls(host).length === 2, { what: 'click-through again' });
+      assert.deepEqual(ignoreCalls(host), [false, true]);
+    });
+  });
+
+  test('a pointer over the character that goes away makes the window click-through, and later frames leave it so', async () => {
+    await withCharacter({}, async (session) => {
+      const { host, page, cursor, area } = session;
+      Object.assign(cursor, area.inner);
+      await cursorPushes(session, 3);
+      session.pushes.stopped = true;
+      await settle(page);
+      assert.deepEqual(ignoreCalls(host), [false]);
+      await event(page, 'cursor', { away: true });
+      await until(() => ignoreCalls(host).length === 2, { what: 'click-through again' });
+      // The frames drawn since test no pointer: the last position is not taken for a still one.
+      const drawn = (await debugFrames(page)).drawn;
+      await until(async () => (await debugFrames(page)).drawn >= drawn + 5, { what: 'five frames drawn' });
+      await settle(page);
       assert.deepEqual(ignoreCalls(host), [false, true]);
     });
   });

@@ -40,7 +40,7 @@ protected:
         host.updater_endpoint = server->url("/g/latest.json");
     }
     void download(const std::string& id, uint64_t listed_size = 0) {
-        t.state.catalogue.value = {{id, id, listed_size}};
+        t.state.gallery.catalogue.value = {{id, id, listed_size}};
         choose_gallery_model(host, "fenn-1", id);
         t.tasks.wait_until_idle();
     }
@@ -64,7 +64,7 @@ protected:
     testing::TestHost t;
     CurlNetwork network{server->ca_file};
     ShortTimeouts short_network{network};
-    Host host{t.state, t.shell, t.process, network, t.tasks};
+    Host host{t.state, t.shell, t.installer, t.process, network, t.tasks};
 };
 
 TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTime) {
@@ -72,13 +72,13 @@ TEST_F(GalleryOverHttps, ACatalogueOverHalfAMebibyteIsRefusedAndTriedAgainNextTi
     ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
     EXPECT_EQ(failure(), "캐릭터 모음 목록을 받을 수 없습니다: 파일이 너무 큽니다");
-    EXPECT_FALSE(t.state.catalogue_fetched_at.value.has_value());
+    EXPECT_FALSE(t.state.gallery.catalogue_fetched_at.value.has_value());
 
     host.updater_endpoint = server->url("/g/latest.json");
     ASSERT_TRUE(refresh_catalogue(host));
     t.tasks.wait_until_idle();
-    ASSERT_EQ(t.state.catalogue.value.size(), 2u);
-    EXPECT_EQ(t.state.catalogue.value[1].id, "exact");
+    ASSERT_EQ(t.state.gallery.catalogue.value.size(), 2u);
+    EXPECT_EQ(t.state.gallery.catalogue.value[1].id, "exact");
 }
 
 // An unannounced body of exactly the limit is taken by fetch_limited (its own test); one
@@ -140,8 +140,8 @@ TEST_F(GalleryOverHttps, AStaleTemporaryFileIsOverwrittenAndAnOldModelReplacedOn
 }
 
 TEST_F(GalleryOverHttps, AStalledDownloadEndsAtItsTimeoutAndASecondChoiceMeanwhileDoesNothing) {
-    Host shortened{t.state, t.shell, t.process, short_network, t.tasks, {}, server->url("/g/latest.json")};
-    t.state.catalogue.value = {{"stall", "멈춤", 0}};
+    Host shortened{t.state, t.shell, t.installer, t.process, short_network, t.tasks, {}, server->url("/g/latest.json")};
+    t.state.gallery.catalogue.value = {{"stall", "멈춤", 0}};
     choose_gallery_model(shortened, "fenn-1", "stall");
     choose_gallery_model(shortened, "fenn-1", "stall");
     t.tasks.wait_until_idle();

@@ -6,7 +6,7 @@ import { followCursor } from '../../page/cursor-feed.js';
 function feed() {
   let handler;
   const seen = [];
-  followCursor({ onCursor: (h) => (handler = h) }, (c) => seen.push(c));
+  followCursor({ onCursor: (h) => (handler = h) }, (c) => seen.push(c), () => seen.push('away'));
   return { push: (c) => handler(c), seen };
 }
 
@@ -23,6 +23,7 @@ test('a cursor event without a positive, finite size or a finite position leaves
     { ...good, y: Infinity },
     { ...good, w: '288' },
     { x: 1, y: 2 },
+    { away: 'yes' },
     null,
     undefined,
   ];
@@ -30,4 +31,10 @@ test('a cursor event without a positive, finite size or a finite position leaves
   assert.deepEqual(seen, [good]);
   push({ ...good, x: -5 }); // outside the window is still a place
   assert.equal(seen.length, 2);
+});
+
+test('an away event says only that the pointer is away', () => {
+  const { push, seen } = feed();
+  push({ away: true });
+  assert.deepEqual(seen, ['away']);
 });

@@ -87,6 +87,11 @@ const FAULTS = [
     files: { 'core/CMakeLists.txt': `${CMAKE}target_link_libraries(lumikin_core PRIVATE\n  lumikin_platform_base)\n` },
     fault: /the core library links platform\//,
   },
+  {
+    name: 'a core source chosen by system',
+    files: { 'core/CMakeLists.txt': `${CMAKE}if(WIN32)\n  list(REMOVE_ITEM CORE_SOURCES install_linux.cpp)\nendif()\n` },
+    fault: /chooses sources by system, which belong in platform\//,
+  },
 ];
 
 for (const { name, files, fault } of FAULTS) {

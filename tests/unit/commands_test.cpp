@@ -244,8 +244,8 @@ TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
     json list = actions(600);
     CommandAnswer a = run("register_actions", {{"list", list}});
     ASSERT_EQ(a.kind, CommandAnswer::Kind::Json);
-    ASSERT_EQ(t.state.registered_actions.value["fenn-1"].size(), 500u);
-    EXPECT_EQ(t.state.registered_actions.value["fenn-1"].back().key, "k499");
+    ASSERT_EQ(t.state.doors.registered_actions.value["fenn-1"].size(), 500u);
+    EXPECT_EQ(t.state.doors.registered_actions.value["fenn-1"].back().key, "k499");
 
     list = actions(3);
     list[0]["label"] = std::string(81, 'a');
@@ -253,20 +253,20 @@ TEST_F(CommandsTest, RegisterActionsKeepsValidRecordsUpTo500) {
     list[2]["group"] = "";
     list.push_back({{"key", "k3"}, {"label", "L"}, {"group", "g"}, {"extra", 1}});
     run("register_actions", {{"list", list}});
-    EXPECT_EQ(t.state.registered_actions.value["fenn-1"],
+    EXPECT_EQ(t.state.doors.registered_actions.value["fenn-1"],
               (std::vector<ActionInfo>{{"k1", std::string(80, 'a'), "g"}, {"k3", "L", "g"}}));
 }
 
 TEST_F(CommandsTest, AMalformedActionListIsRefusedWhole) {
     run("register_actions", {{"list", actions(2)}});
-    const auto before = t.state.registered_actions.value;
+    const auto before = t.state.doors.registered_actions.value;
     for (const json& bad :
          {json{{"key", "k"}, {"label", "l"}}, json{{"key", 1}, {"label", "l"}, {"group", "g"}}, json("not a record")}) {
         SCOPED_TRACE(bad.dump());
         json list = actions(3);
         list.push_back(bad);
         EXPECT_EQ(run("register_actions", {{"list", list}}).kind, CommandAnswer::Kind::Failure);
-        EXPECT_EQ(t.state.registered_actions.value, before);
+        EXPECT_EQ(t.state.doors.registered_actions.value, before);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scripted desktop for core tests: windows are plain records, every effect is recorded.
-#include "ground/host/host.h"
+#include "main/host.h"
+#include "self_install.h"
 
 #include <cstdlib>
 #include <functional>
@@ -313,7 +314,8 @@ struct TestHost {
     std::vector<std::function<void()>> background;
     FakeNetwork network;
     TaskPool tasks{4};
-    Host host{state, shell, process, network, tasks};
+    platform::SelfInstaller installer{shell};
+    Host host{state, shell, installer, process, network, tasks};
 };
 
 } // namespace lumikin::testing

@@ -71,7 +71,7 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
         return t.network.fetch_count();
     };
     EXPECT_EQ(refresh(0s), 1u);
-    ASSERT_EQ(t.state.catalogue.value.size(), 1u);
+    ASSERT_EQ(t.state.gallery.catalogue.value.size(), 1u);
     EXPECT_EQ(t.network.fetches[0].url, url);
     EXPECT_EQ(t.network.fetches[0].timeout, 15s);
     EXPECT_EQ(t.network.fetches[0].limit, 524288u);
@@ -81,7 +81,7 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
     t.network.answers.erase(url); // the server goes away
     EXPECT_EQ(refresh(1200s), 3u);
     EXPECT_EQ(last_diagnostic(), "캐릭터 모음 목록을 받을 수 없습니다: Couldn't connect to server");
-    EXPECT_EQ(t.state.catalogue.value.size(), 1u) << "a failed fetch keeps the list it had";
+    EXPECT_EQ(t.state.gallery.catalogue.value.size(), 1u) << "a failed fetch keeps the list it had";
     EXPECT_EQ(refresh(1201s), 4u) << "after a failure the next opening tries again";
 
     t.network.answers.emplace(url, bytes(R"({"id":"rin"})"));
@@ -89,7 +89,7 @@ TEST_F(Gallery, TheCatalogueIsFetchedAtMostEveryTenMinutesAndAgainAtOnceAfterAFa
     EXPECT_EQ(last_diagnostic(), "캐릭터 모음 목록을 받을 수 없습니다: 목록이 배열이 아닙니다");
     t.network.answers.insert_or_assign(url, bytes("[]"));
     EXPECT_EQ(refresh(1203s), 6u);
-    EXPECT_TRUE(t.state.catalogue.value.empty()) << "a good list without entries replaces the old one";
+    EXPECT_TRUE(t.state.gallery.catalogue.value.empty()) << "a good list without entries replaces the old one";
 }
 
 TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
@@ -99,9 +99,9 @@ TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
     put_file("any", testing::glb());
     put_file("broken", "glTF" + std::string(23, '\x7F')); // without a size, its own header must fit
     put_file("empty", "");
-    t.state.catalogue.value = {{"match", "맞음", 5},        {"short", "모자람", 5}, {"long", "넘침", 5},
-                               {"any", "크기 모름", 0},     {"broken", "깨짐", 0},  {"empty", "빈 파일", 0},
-                               {"absent", "없음", 12345678}};
+    t.state.gallery.catalogue.value = {{"match", "맞음", 5},        {"short", "모자람", 5}, {"long", "넘침", 5},
+                                       {"any", "크기 모름", 0},     {"broken", "깨짐", 0},  {"empty", "빈 파일", 0},
+                                       {"absent", "없음", 12345678}};
     EXPECT_EQ(labels(), (std::vector<std::string>{"맞음", "모자람 (받기 0.0MB)", "넘침 (받기 0.0MB)", "크기 모름",
                                                   "깨짐 (받기 0.0MB)", "빈 파일 (받기 0.0MB)", "없음 (받기 11.8MB)"}));
     current = model_file("match").string();
@@ -116,7 +116,7 @@ TEST_F(Gallery, EntriesAreLabelledByWhatIsOnDisk) {
 
 TEST_F(Gallery, AModelOnDiskIsShownAtOnceWithoutTheNetwork) {
     put_file("rin", "glTF!");
-    t.state.catalogue.value = {{"rin", "린", 5}, {"nimbi", "님비", 0}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 5}, {"nimbi", "님비", 0}};
     choose("rin");
     choose("nimbi");
     EXPECT_EQ(t.network.fetch_count(), 0u);
@@ -126,7 +126,7 @@ TEST_F(Gallery, AModelOnDiskIsShownAtOnceWithoutTheNetwork) {
 }
 
 TEST_F(Gallery, ADownloadIsStoredWholeAndShownOnTheCharacterItWasChosenFor) {
-    t.state.catalogue.value = {{"rin", "린", 0}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 0}};
     put_file("rin", ""); // an empty file counts as not downloaded
     std::ofstream(dir.path() / "models" / "rin.vrm.part") << "left over from an interrupted run, and longer";
     const std::string url = std::string(BASE) + "models/rin.vrm";
@@ -147,7 +147,7 @@ TEST_F(Gallery, ADownloadIsStoredWholeAndShownOnTheCharacterItWasChosenFor) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "models" / "rin.vrm.part"));
     EXPECT_EQ(events("load-model"), (std::vector<std::string>{model_file("rin").string()}));
     EXPECT_EQ(load_settings(t.state.settings_path).fenns.at("fenn-1").model_path, model_file("rin").string());
-    EXPECT_TRUE(t.state.downloading.value.empty());
+    EXPECT_TRUE(t.state.gallery.downloading.value.empty());
     EXPECT_TRUE(t.shell.messages.empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
         {"JSON without VRM", bytes(testing::glb(R"({"asset":{"version":"2.0"}})", 100)), not_a_vrm},
         {"refused", std::nullopt, "캐릭터를 받을 수 없습니다 (rin): Couldn't connect to server"},
     };
-    t.state.catalogue.value = {{"rin", "린", 100}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 100}};
     put_file("rin", "glTF old"); // wrong size: downloaded again
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -191,12 +191,12 @@ TEST_F(Gallery, AFailedDownloadLeavesTheOldFileAndWarns) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path() / "models"), {}), 1);
         EXPECT_EQ(events("notice"), (std::vector<std::string>{"'린' 받는 중…", ""}));
         EXPECT_TRUE(events("load-model").empty());
-        EXPECT_TRUE(t.state.downloading.value.empty()) << "the id is free for another try";
+        EXPECT_TRUE(t.state.gallery.downloading.value.empty()) << "the id is free for another try";
     }
 }
 
 TEST_F(Gallery, ADownloadForACharacterClosedMeanwhileBringsNoRecordBack) {
-    t.state.catalogue.value = {{"rin", "린", 0}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 0}};
     t.network.answers.emplace(std::string(BASE) + "models/rin.vrm", bytes(testing::glb()));
     t.network.while_fetching = [&] { t.shell.windows.erase("fenn-1"); };
     choose("rin");
@@ -206,7 +206,7 @@ TEST_F(Gallery, ADownloadForACharacterClosedMeanwhileBringsNoRecordBack) {
 }
 
 TEST_F(Gallery, NothingHappensForAnEntryNoLongerListedOrWithoutADataFolder) {
-    t.state.catalogue.value = {{"rin", "린", 0}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 0}};
     choose("sol");
     t.shell.models_path.reset();
     choose("rin");

@@ -13,8 +13,9 @@ namespace {
 
 TEST(GallerySubmenu, LabelsEachEntryByItsState) {
     testing::TestHost t;
-    t.state.catalogue.value = {{"nimbi", "님비", 0}, {"rin", "린", 12345678}, {"sol", "솔", 0}, {"bo", "보", 5}};
-    t.state.downloading.value = {"sol"};
+    t.state.gallery.catalogue.value = {
+        {"nimbi", "님비", 0}, {"rin", "린", 12345678}, {"sol", "솔", 0}, {"bo", "보", 5}};
+    t.state.gallery.downloading.value = {"sol"};
     struct Case {
         std::optional<std::string> current;
         std::vector<std::string> labels;
@@ -67,7 +68,7 @@ private:
 
 TEST(GallerySubmenu, DownloadSizesKeepTheirPointUnderAnyLocale) {
     testing::TestHost t;
-    t.state.catalogue.value = {{"rin", "린", 12345678}};
+    t.state.gallery.catalogue.value = {{"rin", "린", 12345678}};
     DecimalCommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma can be had here";
     EXPECT_EQ(build_gallery_submenu(t.host, std::nullopt).children.at(0).label, "린 (받기 11.8MB)");

@@ -230,7 +230,7 @@ TEST(CharacterMenu, ActionsGroupInOrderOfFirstOccurrence) {
     EXPECT_EQ(bare.children[0].label, "대기 중 자동 동작 (5~10초마다)");
     EXPECT_EQ(bare.children[1].kind, MenuItem::Kind::Separator);
 
-    t->state.registered_actions.value["fenn-1"] = {
+    t->state.doors.registered_actions.value["fenn-1"] = {
         {"wave", "손 흔들기", "A"}, {"jump", "점프", "B"}, {"bow", "인사", "A"}};
     const MenuItem actions = submenu(menu_of(*t), "동작");
     ASSERT_EQ(actions.children.size(), 4u);
@@ -310,7 +310,7 @@ TEST(ShowCharacterMenu, TargetsTheCharacterAndCountsTheMenuOnlyWhileItIsUp) {
     ASSERT_TRUE(show_character_menu(t->host, "fenn-2"));
     EXPECT_EQ(count_during, std::vector<int>{1});
     EXPECT_EQ(t->process.open_menu_count.load(), 0);
-    EXPECT_EQ(t->state.menu_target.value, "fenn-2");
+    EXPECT_EQ(t->state.doors.menu_target.value, "fenn-2");
     ASSERT_EQ(t->shell.popups.size(), 1u);
     EXPECT_EQ(t->shell.popups[0].first, "fenn-2");
     EXPECT_EQ(item(t->shell.popups[0].second, "remove").label, "이 캐릭터 닫기");
@@ -328,12 +328,12 @@ TEST(ShowTrayMenu, OpensForTheSmallestLabelInByteOrder) {
         show_tray_menu(t.host);
         if (!c.shown) {
             EXPECT_TRUE(t.shell.popups.empty());
-            EXPECT_FALSE(t.state.menu_target.value.has_value());
+            EXPECT_FALSE(t.state.doors.menu_target.value.has_value());
             continue;
         }
         ASSERT_EQ(t.shell.popups.size(), 1u);
         EXPECT_EQ(t.shell.popups[0].first, *c.shown);
-        EXPECT_EQ(t.state.menu_target.value, c.shown);
+        EXPECT_EQ(t.state.doors.menu_target.value, c.shown);
     }
 }
 

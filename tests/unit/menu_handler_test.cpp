@@ -21,7 +21,7 @@ class MenuHandler : public ::testing::Test {
 protected:
     MenuHandler() : t(dir.path() / "config.json") {
         t.shell.add_window("fenn-1", {1000, 600, 288, 384});
-        t.state.menu_target.value = "fenn-1";
+        t.state.doors.menu_target.value = "fenn-1";
     }
 
     void choose(const std::string& id) { handle_menu_event(t.host, id); }
@@ -183,7 +183,7 @@ TEST_F(MenuHandler, AddAndRemoveCharacters) {
 TEST_F(MenuHandler, ChoicesForAClosedOrUnknownCharacterAreIgnored) {
     for (const std::optional<std::string>& target :
          {std::optional<std::string>("fenn-3"), std::optional<std::string>()}) {
-        t.state.menu_target.value = target;
+        t.state.doors.menu_target.value = target;
         for (const char* id : {"opa:0.5", "act:wave", "top", "model"}) choose(id);
         EXPECT_TRUE(t.state.settings.value.fenns.empty());
         EXPECT_TRUE(t.shell.events.empty());
@@ -196,7 +196,7 @@ TEST_F(MenuHandler, ChosenModelFileGoesToTheCharacterWhoseMenuItWas) {
     t.shell.add_window("fenn-2", {0, 0, 288, 384});
     choose("model");
     ASSERT_TRUE(t.shell.pending_dialog);
-    t.state.menu_target.value = "fenn-2"; // another menu opened while the dialog was up
+    t.state.doors.menu_target.value = "fenn-2"; // another menu opened while the dialog was up
     t.shell.pending_dialog("/home/u/a.vrm");
 
     EXPECT_TRUE(t.state.read_allow_list.value.count("/home/u/a.vrm"));
@@ -240,7 +240,7 @@ TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {
         testing::TempDir folder;
         TestHost fresh(folder.path() / "config.json");
         fresh.shell.add_window("fenn-1", {0, 0, 288, 384});
-        fresh.state.menu_target.value = "fenn-1";
+        fresh.state.doors.menu_target.value = "fenn-1";
         handle_menu_event(fresh.host, "model");
         ASSERT_TRUE(fresh.shell.pending_dialog) << c.name;
         if (c.close_first) fresh.shell.windows.erase("fenn-1");
@@ -252,7 +252,7 @@ TEST_F(MenuHandler, ModelDialogWithoutAnUsableAnswerChangesNothing) {
 }
 
 TEST_F(MenuHandler, QuitEndsTheProgramWithoutATarget) {
-    t.state.menu_target.value.reset();
+    t.state.doors.menu_target.value.reset();
     choose("quit");
     EXPECT_EQ(t.shell.exit_code, 0);
 }
@@ -266,7 +266,7 @@ TEST_F(MenuHandler, UpdateChecksAtOnceAndAnswersInABoxWithoutATarget) {
     t.host.updater_pubkey = testing::ANY_UPDATER_KEY;
     t.shell.app_version = "1.2.3";
     t.network.answers.insert_or_assign(endpoint, Bytes(latest.begin(), latest.end()));
-    t.state.menu_target.value.reset();
+    t.state.doors.menu_target.value.reset();
     choose("update");
     t.tasks.wait_until_idle();
     ASSERT_EQ(t.network.fetches.size(), 1u);

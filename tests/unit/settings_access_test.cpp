@@ -94,7 +94,8 @@ TEST_F(SettingsAccess, TheFailureIsReportedAfterTheLockIsReleased) {
     ProcessWide process;
     testing::FakeNetwork network;
     TaskPool tasks{1};
-    Host host{state, shell, process, network, tasks};
+    platform::SelfInstaller installer{shell};
+    Host host{state, shell, installer, process, network, tasks};
 
     remove_config(host, "fenn-1");
     ASSERT_EQ(shell.diagnostics.size(), 1u);

@@ -111,7 +111,7 @@ TEST(Setup, AThreadTheSystemRefusesEndsSetupWithAFailure) {
             return {};
         };
         TaskPool pool(1, c.pool_refuses ? ThreadStarter(refuse) : ThreadStarter(start_thread));
-        Host host{t.state, t.shell, t.process, t.network, pool};
+        Host host{t.state, t.shell, t.installer, t.process, t.network, pool};
         Status setup = run_setup(host, {"fenn-1"});
         ASSERT_FALSE(setup);
         EXPECT_EQ(setup.error(), refused);

@@ -1,7 +1,7 @@
 #pragma once
 // The gallery's catalogue file and where the gallery lives.
 #include "ground/result.h"
-#include "ground/state/host_state.h"
+#include "character/host/gallery_state.h"
 
 #include <string>
 #include <string_view>

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Fetches the model, checks that it is a GLB file and puts it in place whole or not at all:
 // a file already at `destination` is replaced only by a complete, checked download.
-Status fetch_and_store(Host& host, const GalleryModel& model, const std::string& destination) {
+Status fetch_and_store(CharacterHost& host, const GalleryModel& model, const std::string& destination) {
     const std::string url = gallery_base_url(host.updater_endpoint) + "models/" + model.id + ".vrm";
     const Result<Bytes> body = host.network.fetch_limited(url, DOWNLOAD_TIMEOUT, GALLERY_MODEL_LIMIT);
     if (!body) return Status::failure(body.error());
@@ -35,21 +35,22 @@ Status fetch_and_store(Host& host, const GalleryModel& model, const std::string&
 
 } // namespace
 
-void download_model(Host& host, const std::string& label, const GalleryModel& model, const std::string& destination) {
+void download_model(CharacterHost& host, const std::string& label, const GalleryModel& model,
+                    const std::string& destination) {
     const Status stored = fetch_and_store(host, model, destination);
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        host.state.downloading.value.erase(model.id);
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        host.gallery_state.downloading.value.erase(model.id);
     }
-    host.shell.emit_event(label, "notice", "");
+    host.windows.emit_event(label, "notice", "");
     if (stored) {
         // A character closed meanwhile keeps no settings record, so nothing may bring one back.
         if (is_open_character_window(host, label)) apply_model(host, label, destination);
         return;
     }
-    host.shell.diagnostic("캐릭터를 받을 수 없습니다 (" + model.id + "): " + stored.error());
-    host.shell.show_message(MessageKind::Warning, "캐릭터 모음",
-                            "캐릭터를 받지 못했습니다.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
+    host.diagnostics.diagnostic("캐릭터를 받을 수 없습니다 (" + model.id + "): " + stored.error());
+    host.messages.show_message(MessageKind::Warning, "캐릭터 모음",
+                               "캐릭터를 받지 못했습니다.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요.");
 }
 
 } // namespace lumikin

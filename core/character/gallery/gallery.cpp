@@ -21,7 +21,7 @@ std::string download_size_text(uint64_t bytes) {
     return std::string(text, end);
 }
 
-MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<std::string>& current,
+MenuItem entry_item(CharacterHost& host, const GalleryModel& model, const std::optional<std::string>& current,
                     const std::set<std::string>& downloading) {
     const std::optional<std::string> source = model_source(host, model.id);
     const bool is_current = current && source && *current == *source;
@@ -33,49 +33,49 @@ MenuItem entry_item(Host& host, const GalleryModel& model, const std::optional<s
     return MenuItem::plain("gal:" + model.id, std::move(label), !is_current);
 }
 
-void fetch_catalogue(Host& host) {
+void fetch_catalogue(CharacterHost& host) {
     const std::string url = gallery_base_url(host.updater_endpoint) + "models.json";
     const Result<Bytes> body = host.network.fetch_limited(url, CATALOGUE_TIMEOUT, CATALOGUE_LIMIT);
     Result<std::vector<GalleryModel>> parsed =
         body ? parse_catalogue(as_chars(body.value())) : Result<std::vector<GalleryModel>>::failure(body.error());
     if (parsed) {
-        std::lock_guard guard(host.state.catalogue.lock);
-        host.state.catalogue.value = std::move(parsed.value());
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        host.gallery_state.catalogue.value = std::move(parsed.value());
         return;
     }
-    host.shell.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
-    std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-    host.state.catalogue_fetched_at.value.reset();
+    host.diagnostics.diagnostic("캐릭터 모음 목록을 받을 수 없습니다: " + parsed.error());
+    std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+    host.gallery_state.catalogue_fetched_at.value.reset();
 }
 
 } // namespace
 
-Status refresh_catalogue(Host& host) {
+Status refresh_catalogue(CharacterHost& host) {
     const Instant now = host.process.now();
     {
-        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-        auto& started = host.state.catalogue_fetched_at.value;
+        std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+        auto& started = host.gallery_state.catalogue_fetched_at.value;
         if (started && now - *started < CATALOGUE_REFRESH_INTERVAL) return {};
         started = now;
     }
     Status fetching = host.tasks.run([&host] { fetch_catalogue(host); });
     if (!fetching) {
-        std::lock_guard guard(host.state.catalogue_fetched_at.lock);
-        host.state.catalogue_fetched_at.value.reset();
+        std::lock_guard guard(host.gallery_state.catalogue_fetched_at.lock);
+        host.gallery_state.catalogue_fetched_at.value.reset();
     }
     return fetching;
 }
 
-MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& current_model) {
+MenuItem build_gallery_submenu(CharacterHost& host, const std::optional<std::string>& current_model) {
     std::vector<GalleryModel> catalogue;
     {
-        std::lock_guard guard(host.state.catalogue.lock);
-        catalogue = host.state.catalogue.value;
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        catalogue = host.gallery_state.catalogue.value;
     }
     std::set<std::string> downloading;
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        downloading = host.state.downloading.value;
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        downloading = host.gallery_state.downloading.value;
     }
     std::vector<MenuItem> items;
     if (catalogue.empty())
@@ -84,11 +84,11 @@ MenuItem build_gallery_submenu(Host& host, const std::optional<std::string>& cur
     return MenuItem::submenu("캐릭터 모음", std::move(items));
 }
 
-void choose_gallery_model(Host& host, const std::string& label, const std::string& id) {
+void choose_gallery_model(CharacterHost& host, const std::string& label, const std::string& id) {
     std::optional<GalleryModel> entry;
     {
-        std::lock_guard guard(host.state.catalogue.lock);
-        for (const GalleryModel& m : host.state.catalogue.value)
+        std::lock_guard guard(host.gallery_state.catalogue.lock);
+        for (const GalleryModel& m : host.gallery_state.catalogue.value)
             if (m.id == id) {
                 entry = m;
                 break;
@@ -102,19 +102,19 @@ void choose_gallery_model(Host& host, const std::string& label, const std::strin
         return;
     }
     {
-        std::lock_guard guard(host.state.downloading.lock);
-        if (!host.state.downloading.value.insert(id).second) return; // already on its way
+        std::lock_guard guard(host.gallery_state.downloading.lock);
+        if (!host.gallery_state.downloading.value.insert(id).second) return; // already on its way
     }
-    host.shell.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
+    host.windows.emit_event(label, "notice", "'" + without_bidi_controls(entry->name) + "' 받는 중…");
     Status started = host.tasks.run(
         [&host, label, model = *entry, destination = *source] { download_model(host, label, model, destination); });
     if (!started) {
         {
-            std::lock_guard guard(host.state.downloading.lock);
-            host.state.downloading.value.erase(id);
+            std::lock_guard guard(host.gallery_state.downloading.lock);
+            host.gallery_state.downloading.value.erase(id);
         }
-        host.shell.emit_event(label, "notice", "");
-        host.shell.diagnostic(started.error());
+        host.windows.emit_event(label, "notice", "");
+        host.diagnostics.diagnostic(started.error());
     }
 }
 

@@ -9,21 +9,21 @@
 
 namespace lumikin {
 
-std::optional<std::filesystem::path> model_file_path(Host& host, const std::string& id) {
+std::optional<std::filesystem::path> model_file_path(CharacterHost& host, const std::string& id) {
     if (!is_valid_gallery_id(id)) return std::nullopt;
-    const std::optional<std::filesystem::path> folder = host.shell.models_folder();
+    const std::optional<std::filesystem::path> folder = host.folders.models_folder();
     if (!folder) return std::nullopt;
     return *folder / (id + ".vrm");
 }
 
-std::optional<std::string> model_source(Host& host, const std::string& id) {
+std::optional<std::string> model_source(CharacterHost& host, const std::string& id) {
     if (id == BUILTIN_GALLERY_ID) return std::string(BUILTIN_MODEL);
     const std::optional<std::filesystem::path> path = model_file_path(host, id);
     if (!path) return std::nullopt;
     return text_from_path(*path);
 }
 
-bool is_downloaded(Host& host, const GalleryModel& model) {
+bool is_downloaded(CharacterHost& host, const GalleryModel& model) {
     if (model.id == BUILTIN_GALLERY_ID) return true;
     const std::optional<std::filesystem::path> path = model_file_path(host, model.id);
     if (!path) return false;

@@ -1,6 +1,6 @@
 #pragma once
 // Where gallery models live on disk and whether one is there.
-#include "ground/host/host.h"
+#include "character/host/character_host.h"
 
 #include <filesystem>
 #include <optional>
@@ -11,10 +11,10 @@ namespace lumikin {
 inline constexpr const char* BUILTIN_GALLERY_ID = "nimbi";
 
 // "{id}.vrm" in the models folder; none without a models folder or for an unsafe id.
-std::optional<std::filesystem::path> model_file_path(Host& host, const std::string& id);
+std::optional<std::filesystem::path> model_file_path(CharacterHost& host, const std::string& id);
 // The model path a character shows for the entry: the built-in model for "nimbi", else the file.
-std::optional<std::string> model_source(Host& host, const std::string& id);
+std::optional<std::string> model_source(CharacterHost& host, const std::string& id);
 // Present and complete: a non-empty file of the catalogue's size (any size when it gives none).
-bool is_downloaded(Host& host, const GalleryModel& model);
+bool is_downloaded(CharacterHost& host, const GalleryModel& model);
 
 } // namespace lumikin

@@ -4,10 +4,10 @@
 
 namespace lumikin {
 
-std::optional<Rect> fullscreen_monitor(Host& host, const std::optional<ForegroundWindow>& foreground) {
+std::optional<Rect> fullscreen_monitor(CharacterHost& host, const std::optional<ForegroundWindow>& foreground) {
     if (!foreground || !foreground->frame || foreground->desktop) return std::nullopt;
     if (foreground->class_name && is_shell_class(*foreground->class_name)) return std::nullopt;
-    const auto monitors = host.shell.monitors();
+    const auto monitors = host.desktop.monitors();
     if (!monitors) return std::nullopt;
     const Rect& frame = *foreground->frame;
     for (const Monitor& m : *monitors)

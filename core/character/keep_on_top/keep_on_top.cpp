@@ -9,29 +9,29 @@
 
 namespace lumikin {
 
-void keep_on_top_pass(Host& host) {
+void keep_on_top_pass(CharacterHost& host) {
     if (host.process.open_menu_count.load() != 0) return;
-    const auto foreground = host.shell.foreground_window();
+    const auto foreground = host.desktop.foreground_window();
     if (foreground && foreground->class_name && is_shell_class(*foreground->class_name)) return;
     const auto fullscreen = fullscreen_monitor(host, foreground);
-    std::vector<std::string> labels = host.shell.window_labels();
+    std::vector<std::string> labels = host.windows.window_labels();
     // Byte order: the greatest label is raised last and ends up in front of the others.
     std::sort(labels.begin(), labels.end());
     for (const auto& label : labels) {
-        if (!is_character_label(label) || !host.shell.always_on_top(label).value_or(false)) continue;
+        if (!is_character_label(label) || !host.stacking.always_on_top(label).value_or(false)) continue;
         if (fullscreen) {
             // Otherwise the character would stay in front of the film or the game.
-            const auto rect = host.shell.window_rect(label);
+            const auto rect = host.windows.window_rect(label);
             if (rect && on_monitor(*rect, *fullscreen)) {
-                host.shell.lower_to_bottom(label);
+                host.stacking.lower_to_bottom(label);
                 continue;
             }
         }
-        host.shell.raise_topmost(label);
+        host.stacking.raise_topmost(label);
     }
 }
 
-void keep_on_top_loop(Host& host) {
+void keep_on_top_loop(CharacterHost& host) {
     for (;;) {
         std::this_thread::sleep_for(KEEP_ON_TOP_PERIOD);
         keep_on_top_pass(host);

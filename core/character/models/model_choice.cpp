@@ -6,11 +6,11 @@
 
 namespace lumikin {
 
-void apply_model(Host& host, const std::string& label, const std::string& path) {
+void apply_model(CharacterHost& host, const std::string& label, const std::string& path) {
     allow_reading(host.state, {path});
     update_config(host, label, [&](FennConfig& c) { c.model_path = path; });
     set_model_path(host.state, label, path);
-    host.shell.emit_event(label, "load-model", path);
+    host.windows.emit_event(label, "load-model", path);
 }
 
 } // namespace lumikin

@@ -7,7 +7,7 @@
 
 namespace lumikin {
 
-std::string model_info_text(Host& host, const std::string& model_path) {
+std::string model_info_text(CharacterHost& host, const std::string& model_path) {
     const bool builtin = model_path == BUILTIN_MODEL;
     const Result<std::vector<MetaLine>> meta =
         builtin ? read_vrm_meta(host.builtin_model) : read_vrm_meta_file(path_from_text(model_path));
@@ -19,11 +19,12 @@ std::string model_info_text(Host& host, const std::string& model_path) {
     return text;
 }
 
-void show_model_info(Host& host, const std::string& label) {
+void show_model_info(CharacterHost& host, const std::string& label) {
     // Before its page asked for a model the character shows the built-in one.
     const std::string path = model_path_of(host.state, label).value_or(BUILTIN_MODEL);
-    host.run_in_background(
-        [&host, path] { host.shell.show_message(MessageKind::Information, "모델 정보", model_info_text(host, path)); });
+    host.run_in_background([&host, path] {
+        host.messages.show_message(MessageKind::Information, "모델 정보", model_info_text(host, path));
+    });
 }
 
 } // namespace lumikin

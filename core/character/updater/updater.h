@@ -2,10 +2,11 @@
 // Character layer: stands on placement and the ground.
 // Looks for a newer version on a schedule and on demand, asks the user, and installs only a
 // package whose signature holds against the compiled-in key.
-#include "ground/host/host.h"
+#include "character/host/character_host.h"
 #include "manifest.h"
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,22 +23,25 @@ struct FoundUpdate {
 
 // Started once at the end of setup; checks silently for the life of the program. Fails when
 // no thread can be had for it.
-Status update_schedule(Host& host);
+Status update_schedule(CharacterHost& host);
 // One check in the background; `interactive` shows every outcome, not only a found update.
-void check_for_update(Host& host, bool interactive);
+void check_for_update(CharacterHost& host, bool interactive);
 // Downloads, verifies and installs in the background, then restarts as the new version.
-void install_update(Host& host, FoundUpdate update);
+void install_update(CharacterHost& host, FoundUpdate update);
 // An information box titled "Lumikin 업데이트", not waited for.
-void show_update_message(Host& host, const std::string& text);
+void show_update_message(CharacterHost& host, const std::string& text);
 
 // The schedule's loop on the calling thread; `wait` sleeps, and ends the loop by answering false.
-void run_update_schedule(Host& host, const std::function<bool(std::chrono::seconds)>& wait);
+void run_update_schedule(CharacterHost& host, const std::function<bool(std::chrono::seconds)>& wait);
 // One check on the calling thread.
-void run_update_check(Host& host, bool interactive);
+void run_update_check(CharacterHost& host, bool interactive);
 // One install on the calling thread.
-void run_install(Host& host, const FoundUpdate& update);
+void run_install(CharacterHost& host, const FoundUpdate& update);
+
+// Writes a downloaded package to `path`, replacing what was there.
+Status write_package_file(const std::filesystem::path& path, const Bytes& bytes);
 
 // After a restart into a new version: removes the folder of the version it replaced.
-void remove_replaced_version(Host& host, const std::string& folder);
+void remove_replaced_version(CharacterHost& host, const std::string& folder);
 
 } // namespace lumikin

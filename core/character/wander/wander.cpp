@@ -14,7 +14,7 @@
 
 namespace lumikin {
 
-Wanderer::Wanderer(Host& host, WallClock wall_clock)
+Wanderer::Wanderer(CharacterHost& host, WallClock wall_clock)
     : host_(host), wall_clock_(std::move(wall_clock)), reference_(host.process.now()) {}
 
 void Wanderer::tick() {
@@ -22,7 +22,7 @@ void Wanderer::tick() {
     const double dt = std::clamp(std::chrono::duration<double>(now - reference_).count(), 0.0, MAX_TICK_SECONDS);
     reference_ = now;
 
-    std::vector<std::string> labels = host_.shell.window_labels();
+    std::vector<std::string> labels = host_.windows.window_labels();
     std::erase_if(labels, [](const std::string& l) { return !is_character_label(l); });
     const std::set<std::string> open(labels.begin(), labels.end());
     std::erase_if(table_, [&](const auto& entry) { return !open.contains(entry.first); });
@@ -36,7 +36,7 @@ void Wanderer::tick() {
     refresh_frames(needs_frames, now);
     // Only asked for while someone may walk: nothing else here cares about the foreground.
     const std::optional<Rect> fullscreen =
-        may_wander || !table_.empty() ? fullscreen_monitor(host_, host_.shell.foreground_window()) : std::nullopt;
+        may_wander || !table_.empty() ? fullscreen_monitor(host_, host_.desktop.foreground_window()) : std::nullopt;
     for (const auto& label : labels) visit(label, dt, now, fullscreen);
 }
 
@@ -47,7 +47,7 @@ void Wanderer::refresh_frames(bool needed, Instant now) {
         return;
     }
     if (frames_at_ && now - *frames_at_ < FRAMES_REFRESH) return;
-    frames_ = host_.shell.window_frames();
+    frames_ = host_.desktop.window_frames();
     frames_at_ = now;
 }
 
@@ -63,8 +63,8 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
     auto it = table_.find(label);
     if (!active && it == table_.end()) return;
 
-    const auto window = host_.shell.window_rect(label);
-    const auto work = host_.shell.work_area(label);
+    const auto window = host_.windows.window_rect(label);
+    const auto work = host_.windows.work_area(label);
     if (!window || !work) return;
     if (fullscreen && on_monitor(*window, *fullscreen)) active = false;
     if (!active && it == table_.end()) return;
@@ -81,10 +81,10 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
     WanderState& st = it->second;
     if (active) {
         st.stop_saved = false;
-        wander_step(host_.shell, label, st, c, dt, true);
+        wander_step(host_.windows, label, st, c, dt, true);
         return;
     }
-    wander_step(host_.shell, label, st, c, dt, false);
+    wander_step(host_.windows, label, st, c, dt, false);
     const bool standing = st.support == Support::OnFloor || st.support == Support::OnLedge;
     if (!st.stop_saved && standing) {
         st.stop_saved = true;
@@ -93,7 +93,7 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
     if (st.support == Support::OnFloor) table_.erase(it);
 }
 
-void wander_loop(Host& host) {
+void wander_loop(CharacterHost& host) {
     Wanderer wanderer(host, [] { return std::chrono::system_clock::now(); });
     for (;;) {
         std::this_thread::sleep_for(WANDER_PERIOD);

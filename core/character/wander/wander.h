@@ -2,7 +2,7 @@
 // Character layer: stands on placement and the ground.
 // The wander thread: every 40 ms each character left alone long enough walks, pauses, hops
 // between the floor and window tops, and falls when its ledge goes away.
-#include "ground/host/host.h"
+#include "character/host/character_host.h"
 #include "wander_state.h"
 
 #include <chrono>
@@ -23,7 +23,7 @@ class Wanderer {
 public:
     using WallClock = std::function<std::chrono::system_clock::time_point()>;
     // The first tick's dt counts from now (the host's clock); the wall clock seeds new states.
-    Wanderer(Host& host, WallClock wall_clock);
+    Wanderer(CharacterHost& host, WallClock wall_clock);
 
     void tick();
     const std::map<std::string, WanderState>& states() const { return table_; }
@@ -32,7 +32,7 @@ private:
     void refresh_frames(bool needed, Instant now);
     void visit(const std::string& label, double dt, Instant now, const std::optional<Rect>& fullscreen);
 
-    Host& host_;
+    CharacterHost& host_;
     WallClock wall_clock_;
     Instant reference_;
     std::map<std::string, WanderState> table_;
@@ -41,6 +41,6 @@ private:
 };
 
 // Body of the wander thread, started once during setup after the program-start instant.
-[[noreturn]] void wander_loop(Host& host);
+[[noreturn]] void wander_loop(CharacterHost& host);
 
 } // namespace lumikin

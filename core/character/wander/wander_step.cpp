@@ -138,21 +138,21 @@ Place sideways(WanderState& st, const WanderContext& c, double dt, double lo, do
     return {round_i32(st.x), y};
 }
 
-void apply_and_report(Shell& shell, const std::string& label, WanderState& st, const WanderContext& c, Place place,
-                      bool walking) {
+void apply_and_report(CharacterWindows& windows, const std::string& label, WanderState& st, const WanderContext& c,
+                      Place place, bool walking) {
     // A window that did not move is moved again by the next step.
-    if (place.x != c.window.x || place.y != c.window.y) (void)shell.move_window(label, place.x, place.y);
+    if (place.x != c.window.x || place.y != c.window.y) (void)windows.move_window(label, place.x, place.y);
     const int8_t hop = in_air(st.support) ? (st.vertical.start_y > st.vertical.end_y ? 1 : -1) : 0;
     if (walking == st.sent_walking && st.facing == st.sent_facing && hop == st.sent_hop) return;
     st.sent_walking = walking;
     st.sent_facing = st.facing;
     st.sent_hop = hop;
-    shell.emit_event(label, "wander",
-                     {{"walking", walking},
-                      {"dir", st.facing},
-                      {"hop", hop > 0   ? nlohmann::json("up")
-                              : hop < 0 ? nlohmann::json("down")
-                                        : nullptr}});
+    windows.emit_event(label, "wander",
+                       {{"walking", walking},
+                        {"dir", st.facing},
+                        {"hop", hop > 0   ? nlohmann::json("up")
+                                : hop < 0 ? nlohmann::json("down")
+                                          : nullptr}});
 }
 
 } // namespace
@@ -174,8 +174,8 @@ WanderState create_wander_state(const WanderContext& c, uint64_t seed) {
     return st;
 }
 
-void wander_step(Shell& shell, const std::string& label, WanderState& st, const WanderContext& c, double dt,
-                 bool active) {
+void wander_step(CharacterWindows& windows, const std::string& label, WanderState& st, const WanderContext& c,
+                 double dt, bool active) {
     const double s = c.s, w = c.window.width;
     Place place{c.window.x, c.window.y};
     bool walking = false;
@@ -196,7 +196,7 @@ void wander_step(Shell& shell, const std::string& label, WanderState& st, const 
     } else if (active) {
         place = sideways(st, c, dt, c.work.x, double(c.work.x) + c.work.width - w, c.window.y, walking);
     }
-    apply_and_report(shell, label, st, c, place, walking);
+    apply_and_report(windows, label, st, c, place, walking);
 }
 
 } // namespace lumikin

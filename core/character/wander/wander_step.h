@@ -1,6 +1,6 @@
 #pragma once
 // Advancing one wandering character: along its surface, through the air, onto and off ledges.
-#include "ground/host/shell.h"
+#include "placement/host/character_windows.h"
 #include "wander_state.h"
 
 namespace lumikin {
@@ -10,7 +10,7 @@ namespace lumikin {
 WanderState create_wander_state(const WanderContext& c, uint64_t seed);
 // Advances by dt seconds, moves the window when its position changes and sends `wander` when
 // walking, facing or hopping changed. Moves through the air finish also when not active.
-void wander_step(Shell& shell, const std::string& label, WanderState& state, const WanderContext& c, double dt,
-                 bool active);
+void wander_step(CharacterWindows& windows, const std::string& label, WanderState& state, const WanderContext& c,
+                 double dt, bool active);
 
 } // namespace lumikin

@@ -84,11 +84,11 @@ Items position_items() {
     return items;
 }
 
-std::optional<std::string> current_model(HostState& state, const std::string& label) {
+std::optional<std::string> current_model(GroundState& state, const std::string& label) {
     return model_path_of(state, label);
 }
 
-std::vector<ActionInfo> registered_actions(HostState& state, const std::string& label) {
+std::vector<ActionInfo> registered_actions(DoorsState& state, const std::string& label) {
     std::lock_guard guard(state.registered_actions.lock);
     const auto it = state.registered_actions.value.find(label);
     return it == state.registered_actions.value.end() ? std::vector<ActionInfo>{} : it->second;
@@ -108,16 +108,16 @@ private:
 
 } // namespace
 
-Result<Menu> build_character_menu(Host& host, const std::string& label) {
+Result<Menu> build_character_menu(DoorsHost& host, const std::string& label) {
     // Each lock is taken alone, for a copy, and released before the next.
     const FennConfig cfg = config_for(host.state, label);
     const std::optional<std::string> model = current_model(host.state, label);
     const double brightness = brightness_for(host.state, model);
-    const std::vector<ActionInfo> actions = registered_actions(host.state, label);
+    const std::vector<ActionInfo> actions = registered_actions(host.doors_state, label);
 
-    const Result<bool> autostart = host.shell.autostart_enabled();
+    const Result<bool> autostart = host.autostart.autostart_enabled();
     const bool autostart_on = autostart.ok() && autostart.value();
-    const bool on_top = host.shell.always_on_top(label).value_or(true);
+    const bool on_top = host.stacking.always_on_top(label).value_or(true);
     const int n = count_character_windows(host);
     const std::string add_label = "캐릭터 추가 (" + std::to_string(n) + "/" + std::to_string(CHARACTER_LIMIT) + ")";
 
@@ -139,28 +139,28 @@ Result<Menu> build_character_menu(Host& host, const std::string& label) {
         MenuItem::check("top", "항상 위", on_top),
         MenuItem::check("autostart", platform::autostart_label(), autostart_on),
         MenuItem::separator(),
-        MenuItem::plain("version", "버전 " + host.shell.version(), false),
+        MenuItem::plain("version", "버전 " + host.program.version(), false),
         MenuItem::plain("update", "업데이트 확인…"),
         MenuItem::plain("quit", "종료"),
     };
 }
 
-Status show_character_menu(Host& host, const std::string& label) {
-    if (Status fetching = refresh_catalogue(host); !fetching) host.shell.diagnostic(fetching.error());
+Status show_character_menu(DoorsHost& host, const std::string& label) {
+    if (Status fetching = refresh_catalogue(host); !fetching) host.diagnostics.diagnostic(fetching.error());
     {
-        std::lock_guard guard(host.state.menu_target.lock);
-        host.state.menu_target.value = label;
+        std::lock_guard guard(host.doors_state.menu_target.lock);
+        host.doors_state.menu_target.value = label;
     }
     Result<Menu> menu = build_character_menu(host, label);
     if (!menu) return Status::failure(menu.error());
     // Wandering and the keep-on-top guard hold still while this is above zero.
     OpenMenu open(host.process.open_menu_count);
-    return host.shell.popup_menu(label, menu.value());
+    return host.menus.popup_menu(label, menu.value());
 }
 
-void show_tray_menu(Host& host) {
+void show_tray_menu(DoorsHost& host) {
     std::optional<std::string> first;
-    for (const std::string& label : host.shell.window_labels()) {
+    for (const std::string& label : host.windows.window_labels()) {
         if (is_character_label(label) && (!first || label < *first)) first = label;
     }
     // A tray click has no one to tell about a failure.

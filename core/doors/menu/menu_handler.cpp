@@ -39,7 +39,7 @@ std::optional<double> parse_step(std::string_view text, std::span<const double> 
 }
 
 // Applies and saves the change; hands back the record as stored, for the events that follow.
-FennConfig change_config(Host& host, const std::string& label, const std::function<void(FennConfig&)>& change) {
+FennConfig change_config(DoorsHost& host, const std::string& label, const std::function<void(FennConfig&)>& change) {
     FennConfig stored;
     update_config(host, label, [&](FennConfig& cfg) {
         change(cfg);
@@ -48,19 +48,19 @@ FennConfig change_config(Host& host, const std::string& label, const std::functi
     return stored;
 }
 
-void send_view(Host& host, const std::string& label, const FennConfig& stored) {
-    host.shell.emit_event(label, "view", view_payload(stored));
+void send_view(DoorsHost& host, const std::string& label, const FennConfig& stored) {
+    host.windows.emit_event(label, "view", view_payload(stored));
 }
 
-void set_brightness_of_current_model(Host& host, const std::string& label, double factor) {
+void set_brightness_of_current_model(DoorsHost& host, const std::string& label, double factor) {
     const std::optional<std::string> model = model_path_of(host.state, label);
     if (!model) return;
     set_brightness(host, *model, factor);
-    host.shell.emit_event(label, "brightness", factor);
+    host.windows.emit_event(label, "brightness", factor);
 }
 
 // The folder of the model the character shows, if it is a file on disk.
-std::optional<std::string> current_model_folder(Host& host, const std::string& label) {
+std::optional<std::string> current_model_folder(DoorsHost& host, const std::string& label) {
     const std::optional<std::string> model = model_path_of(host.state, label);
     if (!model || *model == BUILTIN_MODEL) return std::nullopt;
     const std::filesystem::path folder = path_from_text(*model).parent_path();
@@ -68,28 +68,30 @@ std::optional<std::string> current_model_folder(Host& host, const std::string& l
     return text_from_path(folder);
 }
 
-void open_model_dialog(Host& host, const std::string& label) {
+void open_model_dialog(DoorsHost& host, const std::string& label) {
     // The answer may come long after; it belongs to the character chosen now, if it is still open.
-    host.shell.open_model_dialog(current_model_folder(host, label), [&host, label](std::optional<std::string> path) {
-        if (!path || path->empty() || !is_open_character_window(host, label)) return;
-        apply_model(host, label, *path);
-    });
+    host.model_dialog.open_model_dialog(current_model_folder(host, label),
+                                        [&host, label](std::optional<std::string> path) {
+                                            if (!path || path->empty() || !is_open_character_window(host, label))
+                                                return;
+                                            apply_model(host, label, *path);
+                                        });
 }
 
-void toggle_autostart(Host& host) {
-    const Result<bool> enabled = host.shell.autostart_enabled();
+void toggle_autostart(DoorsHost& host) {
+    const Result<bool> enabled = host.autostart.autostart_enabled();
     const bool on = enabled.ok() && enabled.value();
-    if (Status switched = host.shell.set_autostart(!on); !switched)
-        host.shell.diagnostic("자동 실행 설정 실패: " + switched.error());
+    if (Status switched = host.autostart.set_autostart(!on); !switched)
+        host.diagnostics.diagnostic("자동 실행 설정 실패: " + switched.error());
 }
 
-void act(Host& host, const std::string& label, std::string_view kind, const std::string& argument) {
+void act(DoorsHost& host, const std::string& label, std::string_view kind, const std::string& argument) {
     if (kind == "add") {
         if (Status added = add_character(host, label); !added)
-            host.shell.diagnostic("캐릭터를 추가할 수 없습니다: " + added.error());
+            host.diagnostics.diagnostic("캐릭터를 추가할 수 없습니다: " + added.error());
     } else if (kind == "remove") {
         if (Status closed = close_character(host, label); !closed)
-            host.shell.diagnostic("캐릭터를 닫을 수 없습니다: " + closed.error());
+            host.diagnostics.diagnostic("캐릭터를 닫을 수 없습니다: " + closed.error());
     } else if (kind == "gal") {
         choose_gallery_model(host, label, argument);
     } else if (kind == "model") {
@@ -97,10 +99,10 @@ void act(Host& host, const std::string& label, std::string_view kind, const std:
     } else if (kind == "model-info") {
         show_model_info(host, label);
     } else if (kind == "act") {
-        host.shell.emit_event(label, "play-action", argument);
+        host.windows.emit_event(label, "play-action", argument);
     } else if (kind == "idle") {
         const FennConfig stored = change_config(host, label, [](FennConfig& c) { c.idle_actions = !c.idle_actions; });
-        host.shell.emit_event(label, "idle-actions", stored.idle_actions);
+        host.windows.emit_event(label, "idle-actions", stored.idle_actions);
     } else if (kind == "wander") {
         change_config(host, label, [](FennConfig& c) { c.wander = !c.wander; });
     } else if (kind == "wmin") {
@@ -137,8 +139,8 @@ void act(Host& host, const std::string& label, std::string_view kind, const std:
         if (dash == std::string::npos) return;
         place_window(host, label, argument.substr(0, dash), argument.substr(dash + 1));
     } else if (kind == "top") {
-        const bool on = host.shell.always_on_top(label).value_or(true);
-        (void)host.shell.set_always_on_top(label, !on); // the window keeps its state on failure
+        const bool on = host.stacking.always_on_top(label).value_or(true);
+        (void)host.stacking.set_always_on_top(label, !on); // the window keeps its state on failure
     } else if (kind == "autostart") {
         toggle_autostart(host);
     }
@@ -147,9 +149,9 @@ void act(Host& host, const std::string& label, std::string_view kind, const std:
 
 } // namespace
 
-void handle_menu_event(Host& host, const std::string& id) {
+void handle_menu_event(DoorsHost& host, const std::string& id) {
     if (id == "quit") {
-        host.shell.exit_app(0);
+        host.program.exit_app(0);
         return;
     }
     if (id == "update") {
@@ -159,8 +161,8 @@ void handle_menu_event(Host& host, const std::string& id) {
 
     std::optional<std::string> target;
     {
-        std::lock_guard guard(host.state.menu_target.lock);
-        target = host.state.menu_target.value;
+        std::lock_guard guard(host.doors_state.menu_target.lock);
+        target = host.doors_state.menu_target.value;
     }
     // The character may have been closed since its menu opened.
     if (!target || !is_open_character_window(host, *target)) return;

@@ -26,7 +26,7 @@ bool fits(const std::string& text) { return !text.empty() && text.size() <= ACTI
 
 } // namespace
 
-CommandAnswer register_actions_command(Host& host, const std::string& label, const nlohmann::json& args) {
+CommandAnswer register_actions_command(DoorsHost& host, const std::string& label, const nlohmann::json& args) {
     // One malformed record refuses the whole list, so the menu keeps the last good one.
     std::vector<ActionInfo> kept;
     for (const auto& record : args.at("list")) {
@@ -36,8 +36,8 @@ CommandAnswer register_actions_command(Host& host, const std::string& label, con
             kept.push_back(std::move(*action));
     }
     {
-        std::lock_guard guard(host.state.registered_actions.lock);
-        host.state.registered_actions.value[label] = std::move(kept);
+        std::lock_guard guard(host.doors_state.registered_actions.lock);
+        host.doors_state.registered_actions.value[label] = std::move(kept);
     }
     const FennConfig cfg = config_for(host.state, label);
     nlohmann::json answer = view_payload(cfg);

@@ -59,7 +59,7 @@ CommandAnswer malformed_argument(const std::string& member) {
 
 CommandAnswer caller_refused() { return CommandAnswer::fail("이 창에서는 명령을 쓸 수 없습니다"); }
 
-CommandAnswer run_command(Host& host, const std::string& label, const std::string& name,
+CommandAnswer run_command(DoorsHost& host, const std::string& label, const std::string& name,
                           const std::string& arguments_json) {
     const auto found = commands().find(name);
     if (found == commands().end()) return CommandAnswer::fail("알 수 없는 명령입니다: " + name);

@@ -1,7 +1,7 @@
 #pragma once
 // Doors layer: stands on every layer but main.
 // The thirteen commands a page calls. Each acts on the window whose page called it.
-#include "ground/host/host.h"
+#include "doors/host/doors_host.h"
 
 #include <nlohmann/json.hpp>
 
@@ -25,7 +25,7 @@ struct CommandAnswer {
 // Runs `name` for the character window `label` with the argument object as JSON text.
 // The channel refuses unknown commands, malformed or mistyped arguments and callers that are
 // not open character windows before any command runs.
-CommandAnswer run_command(Host& host, const std::string& label, const std::string& name,
+CommandAnswer run_command(DoorsHost& host, const std::string& label, const std::string& name,
                           const std::string& arguments_json);
 
 // The channel's refusal of a caller that is no open character window's page.

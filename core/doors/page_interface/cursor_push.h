@@ -2,8 +2,11 @@
 // The pointer, pushed to the pages: one native read every 30 ms for all windows, instead of
 // every page asking for it. A window hears where the pointer is when it moved while it is near
 // (within one window size of its rectangle, as far as the gaze follows it), and once more when
-// it leaves. The page tests a still pointer again on each frame it draws.
-#include "ground/host/host.h"
+// it leaves. The page tests a still pointer again on each frame it draws. A pointer away over
+// native windows (through XWayland) is where no window can say: each window near it hears once
+// that it is away.
+#include "doors/host/doors_host.h"
+#include "ground/pointer_reading.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,11 +32,15 @@ nlohmann::json cursor_in_window(PointF cursor, const WindowView& window);
 
 class CursorPush {
 public:
-    // One step: a `cursor` event to each window the pointer is over or near when what it would
-    // hear changed (or, over it, once a repeat is due), and a last one to each window it has left.
-    void step(Host& host);
+    explicit CursorPush(bool through_xwayland = false) : through_xwayland_(through_xwayland) {}
+
+    // One step with the latest reading (none: unreadable): a `cursor` event to each window the
+    // pointer is over or near when what it would hear changed (or, over it, once a repeat is
+    // due), and a last one to each window it has left.
+    void step(DoorsHost& host, const std::optional<PointerReading>& reading);
 
 private:
+    bool through_xwayland_;
     struct Heard {
         nlohmann::json payload;
         Instant at;

@@ -40,7 +40,7 @@ CommandAnswer read_bounded(const fs::path& path) {
 
 } // namespace
 
-CommandAnswer get_model_command(Host& host, const std::string& label, const nlohmann::json&) {
+CommandAnswer get_model_command(DoorsHost& host, const std::string& label, const nlohmann::json&) {
     const FennConfig cfg = config_for(host.state, label);
     // The stored path stays, so a model file that comes back is used again.
     const std::string path = cfg.model_path && is_model_file(*cfg.model_path) ? *cfg.model_path : BUILTIN_MODEL;
@@ -49,7 +49,7 @@ CommandAnswer get_model_command(Host& host, const std::string& label, const nloh
     return CommandAnswer::value(path);
 }
 
-CommandAnswer read_file_command(Host& host, const std::string&, const nlohmann::json& args) {
+CommandAnswer read_file_command(DoorsHost& host, const std::string&, const nlohmann::json& args) {
     const std::string path = args.at("path").get<std::string>();
     if (!is_readable(host.state, path)) return CommandAnswer::fail("허용되지 않은 파일입니다");
     if (path == BUILTIN_MODEL) return CommandAnswer::data({host.builtin_model.begin(), host.builtin_model.end()});
@@ -58,7 +58,7 @@ CommandAnswer read_file_command(Host& host, const std::string&, const nlohmann::
     return read_bounded(path_from_text(path));
 }
 
-CommandAnswer list_motions_command(Host& host, const std::string&, const nlohmann::json& args) {
+CommandAnswer list_motions_command(DoorsHost& host, const std::string&, const nlohmann::json& args) {
     const std::string path = args.at("path").get<std::string>();
     nlohmann::json motions = nlohmann::json::object();
     if (path == BUILTIN_MODEL || !is_readable(host.state, path)) return CommandAnswer::value(motions);
@@ -84,7 +84,7 @@ CommandAnswer list_motions_command(Host& host, const std::string&, const nlohman
     return CommandAnswer::value(motions);
 }
 
-CommandAnswer get_brightness_command(Host& host, const std::string&, const nlohmann::json& args) {
+CommandAnswer get_brightness_command(DoorsHost& host, const std::string&, const nlohmann::json& args) {
     return CommandAnswer::value(brightness_for(host.state, args.at("path").get<std::string>()));
 }
 

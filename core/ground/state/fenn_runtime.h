@@ -8,7 +8,7 @@
 
 namespace lumikin {
 
-struct HostState;
+struct GroundState;
 
 // The highest foot ratio a page may report: feet in the window's lower half.
 inline constexpr double FOOT_RATIO_MAX = 0.5;
@@ -21,26 +21,26 @@ struct FennRuntime {
     bool revealed = false; // the window has been seen since it opened
 };
 
-std::optional<std::string> model_path_of(HostState& state, const std::string& label);
+std::optional<std::string> model_path_of(GroundState& state, const std::string& label);
 // The model the window shows from now on.
-void set_model_path(HostState& state, const std::string& label, const std::string& path);
+void set_model_path(GroundState& state, const std::string& label, const std::string& path);
 
 // 0 before the page reports one.
-double foot_ratio_of(HostState& state, const std::string& label);
+double foot_ratio_of(GroundState& state, const std::string& label);
 // Stores the ratio and answers the one it replaces.
-double exchange_foot_ratio(HostState& state, const std::string& label, double ratio);
+double exchange_foot_ratio(GroundState& state, const std::string& label, double ratio);
 
-std::optional<PointF> drag_offset_of(HostState& state, const std::string& label);
-void set_drag_offset(HostState& state, const std::string& label, PointF offset);
+std::optional<PointF> drag_offset_of(GroundState& state, const std::string& label);
+void set_drag_offset(GroundState& state, const std::string& label, PointF offset);
 // Drops a held offset and tells whether there was one; creates no record.
-bool take_drag_offset(HostState& state, const std::string& label);
+bool take_drag_offset(GroundState& state, const std::string& label);
 
 // The window has just opened: nothing is known of it yet and it is not seen. A label the system's
 // close left a record for starts afresh too.
-void start_runtime(HostState& state, const std::string& label);
+void start_runtime(GroundState& state, const std::string& label);
 // Marks the window seen and tells whether it was unseen until now.
-bool take_first_reveal(HostState& state, const std::string& label);
+bool take_first_reveal(GroundState& state, const std::string& label);
 
-void forget_runtime(HostState& state, const std::string& label);
+void forget_runtime(GroundState& state, const std::string& label);
 
 } // namespace lumikin

@@ -4,8 +4,9 @@
 
 namespace lumikin {
 
-void show_crash_notice_once(Shell& shell, const CrashFiles& files) {
-    if (take_crash_notice(files)) shell.show_message(MessageKind::Information, PRODUCT_NAME, crash_notice_text(files));
+void show_crash_notice_once(Messages& messages, const CrashFiles& files) {
+    if (take_crash_notice(files))
+        messages.show_message(MessageKind::Information, PRODUCT_NAME, crash_notice_text(files));
 }
 
 } // namespace lumikin

@@ -1,10 +1,10 @@
 #pragma once
 // The start after the watchdog gave up tells the user once, without waiting for an answer.
-#include "ground/host/shell.h"
+#include "character/host/messages.h"
 #include "crash_record.h"
 
 namespace lumikin {
 
-void show_crash_notice_once(Shell& shell, const CrashFiles& files);
+void show_crash_notice_once(Messages& messages, const CrashFiles& files);
 
 } // namespace lumikin

@@ -1,6 +1,6 @@
 #pragma once
 // Where a window goes once its page first tells where the character's feet are.
-#include "ground/host/host.h"
+#include "placement/host/placement_host.h"
 
 #include <string>
 
@@ -10,6 +10,6 @@ namespace lumikin {
 // placement) or near enough by its feet (a remembered place), now stands on the floor by its
 // feet, and so does one the window system put elsewhere than it was opened; any other stays.
 // Either way settings that remember a place for the window then hold where it is.
-void stand_on_first_foot_ratio(Host& host, const std::string& label);
+void stand_on_first_foot_ratio(PlacementHost& host, const std::string& label);
 
 } // namespace lumikin

@@ -15,8 +15,8 @@ int32_t feet_y(int32_t y, int32_t h, double f) { return saturate_i32(int64_t(y) 
 
 int32_t floor_y(const Rect& work, int32_t h, double f) { return stand_y(work.bottom(), h, f); }
 
-int32_t snap_to_floor(Host& host, const std::string& label, int32_t raw_y, int32_t h) {
-    auto work = host.shell.work_area(label);
+int32_t snap_to_floor(PlacementHost& host, const std::string& label, int32_t raw_y, int32_t h) {
+    auto work = host.windows.work_area(label);
     if (!work) return raw_y;
     const double f = foot_ratio_of(host.state, label);
     const double s = scale_or_one(host, label);

@@ -1,6 +1,6 @@
 #pragma once
 // Where a character window must be for its feet to rest on a surface, and the floor magnet.
-#include "ground/host/host.h"
+#include "placement/host/placement_host.h"
 
 namespace lumikin {
 
@@ -11,6 +11,6 @@ int32_t stand_y(int32_t surface_y, int32_t h, double f);
 int32_t feet_y(int32_t y, int32_t h, double f);
 int32_t floor_y(const Rect& work, int32_t h, double f);
 // floor_y when raw_y lies within the magnet (trunc(40 × s)) of it, else raw_y (raw_y when the work area is unreadable).
-int32_t snap_to_floor(Host& host, const std::string& label, int32_t raw_y, int32_t h);
+int32_t snap_to_floor(PlacementHost& host, const std::string& label, int32_t raw_y, int32_t h);
 
 } // namespace lumikin

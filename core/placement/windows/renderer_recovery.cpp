@@ -15,16 +15,17 @@ RendererLosses::Answer RendererLosses::lost(const std::string& label, Instant no
     return {Answer::Then::reload, RENDERER_RELOAD_WAIT * (1 << (count - 1))};
 }
 
-void renderer_lost(Host& host, const std::string& label, RendererLosses& losses, std::function<void()> reload) {
-    (void)host.shell.set_ignore_mouse(label, true);
+void renderer_lost(PlacementHost& host, const std::string& label, RendererLosses& losses,
+                   std::function<void()> reload) {
+    (void)host.windows.set_ignore_mouse(label, true);
     host.touch_activity(label, false);
     take_drag_offset(host.state, label); // a drag in progress ends with its page
     const auto answer = losses.lost(label, host.process.now());
     switch (answer.then) {
-    case RendererLosses::Answer::Then::reload: host.shell.call_later(label, answer.wait, std::move(reload)); break;
+    case RendererLosses::Answer::Then::reload: host.windows.call_later(label, answer.wait, std::move(reload)); break;
     case RendererLosses::Answer::Then::end_program:
-        host.shell.diagnostic("캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다");
-        host.shell.exit_app(EXIT_STATUS_RENDERER_GAVE_UP);
+        host.diagnostics.diagnostic("캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다");
+        host.program.exit_app(EXIT_STATUS_RENDERER_GAVE_UP);
         break;
     case RendererLosses::Answer::Then::already_ending: break;
     }

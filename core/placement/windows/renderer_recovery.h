@@ -3,7 +3,7 @@
 // through at once and comes back after a short wait. After three losses within a minute the
 // program ends with one diagnostic line and an exit status of its own, for the watchdog to
 // start it again whole.
-#include "ground/host/host.h"
+#include "placement/host/placement_host.h"
 #include "ground/recent_events.h"
 
 #include <chrono>
@@ -34,6 +34,6 @@ private:
 
 // Makes the window click-through and frees what its page held (pointer over it, a drag), then
 // has `reload` run after the wait, or ends the program.
-void renderer_lost(Host& host, const std::string& label, RendererLosses& losses, std::function<void()> reload);
+void renderer_lost(PlacementHost& host, const std::string& label, RendererLosses& losses, std::function<void()> reload);
 
 } // namespace lumikin

@@ -6,33 +6,34 @@
 
 namespace lumikin {
 
-void apply_window_size(Host& host, const std::string& label) {
+void apply_window_size(PlacementHost& host, const std::string& label) {
     const LogicalSize size = logical_size(host, config_for(host.state, label));
-    const auto r = host.shell.window_rect(label);
+    const auto r = host.windows.window_rect(label);
     const auto s = scale_of(host, label);
     if (!r || !s) return;
     const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
-    (void)host.shell.resize_window(label, pw, ph);
+    (void)host.windows.resize_window(label, pw, ph);
     // Keep the horizontal centre and the feet line where they were (the bottom edge until the
     // page has told where the feet are), so a character on the floor stays on it.
     const double f = foot_ratio_of(host.state, label);
-    (void)host.shell.move_window(label, saturate_i32(int64_t(r->x) + (int64_t(r->width) - pw) / 2),
-                                 stand_y(feet_y(r->y, r->height, f), ph, f));
+    (void)host.windows.move_window(label, saturate_i32(int64_t(r->x) + (int64_t(r->width) - pw) / 2),
+                                   stand_y(feet_y(r->y, r->height, f), ph, f));
     remember_position(host, label);
 }
 
-void keep_feet_on_reframe(Host& host, const std::string& label, double old_ratio, double new_ratio) {
-    const auto r = host.shell.window_rect(label);
+void keep_feet_on_reframe(PlacementHost& host, const std::string& label, double old_ratio, double new_ratio) {
+    const auto r = host.windows.window_rect(label);
     if (!r) return;
     const int32_t y = stand_y(feet_y(r->y, r->height, old_ratio), r->height, new_ratio);
     if (y == r->y) return;
-    (void)host.shell.move_window(label, r->x, y);
+    (void)host.windows.move_window(label, r->x, y);
     remember_position(host, label);
 }
 
-void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical) {
-    const auto work = host.shell.work_area(label);
-    const auto r = host.shell.window_rect(label);
+void place_window(PlacementHost& host, const std::string& label, const std::string& horizontal,
+                  const std::string& vertical) {
+    const auto work = host.windows.work_area(label);
+    const auto r = host.windows.window_rect(label);
     const auto s = scale_of(host, label);
     if (!work || !r || !s) return;
     const int32_t m = trunc_i32(EDGE_MARGIN_LOGICAL * *s);
@@ -45,12 +46,12 @@ void place_window(Host& host, const std::string& label, const std::string& horiz
     if (vertical == "top") y = work->y;
     else if (vertical == "bottom") y = floor_y(*work, r->height, foot_ratio_of(host.state, label));
     else return;
-    (void)host.shell.move_window(label, saturate_i32(x), y);
+    (void)host.windows.move_window(label, saturate_i32(x), y);
     remember_position(host, label);
 }
 
-void remember_position(Host& host, const std::string& label) {
-    const auto r = host.shell.window_rect(label);
+void remember_position(PlacementHost& host, const std::string& label) {
+    const auto r = host.windows.window_rect(label);
     if (!r) return;
     update_config(host, label, [&](FennConfig& cfg) { cfg.position = Position{r->x, r->y}; });
 }

@@ -48,9 +48,9 @@ bool by_character_number(const std::string& a, const std::string& b) {
     return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
-bool is_open_character_window(Host& host, const std::string& label) {
+bool is_open_character_window(PlacementHost& host, const std::string& label) {
     if (!is_character_label(label)) return false;
-    return label_open(host.shell.window_labels(), label);
+    return label_open(host.windows.window_labels(), label);
 }
 
 std::string label_for(int n) { return LABEL_PREFIX + std::to_string(n); }
@@ -75,55 +75,55 @@ LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& moni
     return {clamp(cfg.width, max_width), clamp(cfg.height, max_height)};
 }
 
-LogicalSize logical_size(Host& host, const FennConfig& cfg) {
-    return logical_size(cfg, host.shell.monitors().value_or(std::vector<Monitor>{}));
+LogicalSize logical_size(PlacementHost& host, const FennConfig& cfg) {
+    return logical_size(cfg, host.desktop.monitors().value_or(std::vector<Monitor>{}));
 }
 
-Status open_character_window(Host& host, const std::string& label) {
+Status open_character_window(PlacementHost& host, const std::string& label) {
     // Before the window exists, so that no ask of its page can come earlier.
     start_runtime(host.state, label);
     const FennConfig cfg = config_for(host.state, label);
-    const std::vector<Monitor> monitors = host.shell.monitors().value_or(std::vector<Monitor>{});
+    const std::vector<Monitor> monitors = host.desktop.monitors().value_or(std::vector<Monitor>{});
     const LogicalSize size = logical_size(cfg, monitors);
-    if (auto created = host.shell.create_window({label, PRODUCT_NAME, size.width, size.height}); !created)
+    if (auto created = host.windows.create_window({label, PRODUCT_NAME, size.width, size.height}); !created)
         return created;
     const auto s = scale_of(host, label);
     if (!s) return Status::failure("창의 배율을 읽을 수 없습니다");
     const int32_t pw = round_i32(size.width * *s), ph = round_i32(size.height * *s);
     const Position target = initial_position(cfg.position, pw, ph, *s, monitors);
-    if (auto moved = host.shell.move_window(label, target.x, target.y); !moved) return moved;
+    if (auto moved = host.windows.move_window(label, target.x, target.y); !moved) return moved;
     // A remembered place that could not be used is replaced by where the window is.
     if (cfg.position && *cfg.position != target) remember_position(host, label);
     // Clicks fall through until the page reports the pointer over the character.
-    if (auto passed = host.shell.set_ignore_mouse(label, true); !passed) return passed;
-    if (auto shown = host.shell.show_window(label); !shown) return shown;
-    host.shell.call_later(label, REVEAL_FALLBACK, [&host, label] {
+    if (auto passed = host.windows.set_ignore_mouse(label, true); !passed) return passed;
+    if (auto shown = host.windows.show_window(label); !shown) return shown;
+    host.windows.call_later(label, REVEAL_FALLBACK, [&host, label] {
         if (auto revealed = reveal_once(host, label); !revealed)
-            host.shell.diagnostic("캐릭터 창을 보여 줄 수 없습니다: " + revealed.error());
+            host.diagnostics.diagnostic("캐릭터 창을 보여 줄 수 없습니다: " + revealed.error());
     });
     return {};
 }
 
-Status reveal_once(Host& host, const std::string& label) {
+Status reveal_once(PlacementHost& host, const std::string& label) {
     if (!take_first_reveal(host.state, label)) return {};
-    return host.shell.reveal_window(label);
+    return host.windows.reveal_window(label);
 }
 
-int count_character_windows(Host& host) {
-    const auto labels = host.shell.window_labels();
+int count_character_windows(PlacementHost& host) {
+    const auto labels = host.windows.window_labels();
     return int(std::count_if(labels.begin(), labels.end(), is_character_label));
 }
 
-Status add_character(Host& host, const std::string& source_label) {
+Status add_character(PlacementHost& host, const std::string& source_label) {
     if (count_character_windows(host) >= CHARACTER_LIMIT) return {};
-    const auto labels = host.shell.window_labels();
+    const auto labels = host.windows.window_labels();
     int n = 1;
     while (label_open(labels, label_for(n))) ++n;
     const std::string label = label_for(n);
 
     const FennConfig source = config_for(host.state, source_label);
     std::optional<Position> position;
-    if (auto r = host.shell.window_rect(source_label)) {
+    if (auto r = host.windows.window_rect(source_label)) {
         const double s = scale_or_one(host, source_label);
         FennConfig full_view = source;
         full_view.view_mode = "full";
@@ -140,11 +140,11 @@ Status add_character(Host& host, const std::string& source_label) {
     return open_character_window(host, label);
 }
 
-Status close_character(Host& host, const std::string& label) {
+Status close_character(PlacementHost& host, const std::string& label) {
     if (count_character_windows(host) <= 1) return {};
     remove_config(host, label);
     forget_runtime(host.state, label);
-    return host.shell.destroy_window(label);
+    return host.windows.destroy_window(label);
 }
 
 } // namespace lumikin

@@ -1,7 +1,7 @@
 #pragma once
 // Placement layer: stands on the ground.
 // Character windows: opening, placing, counting, adding beside another, closing, resizing.
-#include "ground/host/host.h"
+#include "placement/host/placement_host.h"
 
 #include <chrono>
 #include <optional>
@@ -24,7 +24,7 @@ bool is_character_label(std::string_view label);
 // Orders character labels by their number.
 bool by_character_number(const std::string& a, const std::string& b);
 // The label names a character window that is open right now.
-bool is_open_character_window(Host& host, const std::string& label);
+bool is_open_character_window(PlacementHost& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
 
 // The smallest side a character window is given, logical pixels.
@@ -44,7 +44,7 @@ struct LogicalSize {
     bool operator==(const LogicalSize&) const = default;
 };
 LogicalSize logical_size(const FennConfig& cfg, const std::vector<Monitor>& monitors);
-LogicalSize logical_size(Host& host, const FennConfig& cfg); // against the shell's monitors
+LogicalSize logical_size(PlacementHost& host, const FennConfig& cfg); // against the shell's monitors
 
 // The longest a new window stays unseen while its page has neither drawn its character nor put
 // anything on its message line: a page stuck on the way must not keep its character out of sight.
@@ -52,24 +52,25 @@ inline constexpr std::chrono::seconds REVEAL_FALLBACK{10};
 
 // Opens the window shown but unseen; it is revealed once its page asks (reveal_once) or after
 // REVEAL_FALLBACK, so the desktop never holds an empty or loading-only character window.
-Status open_character_window(Host& host, const std::string& label);
+Status open_character_window(PlacementHost& host, const std::string& label);
 // Reveals the window the first time it is asked for after opening; later asks change nothing, so
 // a page that loads again (after its renderer was lost) leaves a seen window as it is.
-Status reveal_once(Host& host, const std::string& label);
-int count_character_windows(Host& host);
-Status add_character(Host& host, const std::string& source_label);
-Status close_character(Host& host, const std::string& label);
+Status reveal_once(PlacementHost& host, const std::string& label);
+int count_character_windows(PlacementHost& host);
+Status add_character(PlacementHost& host, const std::string& source_label);
+Status close_character(PlacementHost& host, const std::string& label);
 // Resizes to the configured size, keeping the horizontal centre and the feet line.
-void apply_window_size(Host& host, const std::string& label);
+void apply_window_size(PlacementHost& host, const std::string& label);
 // The page framed the character anew (another view or model): the feet move within the window,
 // so the window moves to keep them on the line they stood on.
-void keep_feet_on_reframe(Host& host, const std::string& label, double old_ratio, double new_ratio);
-void place_window(Host& host, const std::string& label, const std::string& horizontal, const std::string& vertical);
+void keep_feet_on_reframe(PlacementHost& host, const std::string& label, double old_ratio, double new_ratio);
+void place_window(PlacementHost& host, const std::string& label, const std::string& horizontal,
+                  const std::string& vertical);
 // Keeps where the window is now as the character's position.
-void remember_position(Host& host, const std::string& label);
+void remember_position(PlacementHost& host, const std::string& label);
 
 // The window's scale factor when the shell reads a usable one (finite and above 0).
-std::optional<double> scale_of(Host& host, const std::string& label);
-double scale_or_one(Host& host, const std::string& label);
+std::optional<double> scale_of(PlacementHost& host, const std::string& label);
+double scale_or_one(PlacementHost& host, const std::string& label);
 
 } // namespace lumikin

@@ -32,7 +32,10 @@ const bytes = await new Promise((resolve, reject) => {
   xhr.onerror = reject;
   xhr.send();
 });
+// Start-up marks, read by tools/bench/startup-timeline.mjs.
+performance.mark('file-read');
 const { vrm } = (await loader.parseAsync(bytes, '')).userData;
+performance.mark('model-parsed');
 VRMUtils.rotateVRM0(vrm);
 scene.add(vrm.scene);
 const box = new THREE.Box3().setFromObject(vrm.scene);

@@ -1,31 +1,32 @@
 #include "self_install.h"
 
-#include "user_install.h"
+#include "character/updater/updater.h"
+#include "character/updater/user_install.h"
 
-namespace lumikin {
+namespace lumikin::platform {
 namespace fs = std::filesystem;
-
-const char* const UPDATE_PLATFORM = "linux-x86_64";
 
 namespace {
 constexpr const char* NOT_A_USER_INSTALL = "이 프로그램은 스스로 업데이트할 수 없는 곳에 있습니다";
 }
 
+std::string SelfInstaller::platform_name() const { return "linux-x86_64"; }
+
 // Only a program that owns its files can replace them: a per-user install.
-bool can_install_itself(Host& host) { return find_user_install(host.shell.program_path()).has_value(); }
+bool SelfInstaller::can_install_itself() { return find_user_install(replacement_.program_path()).has_value(); }
 
 // In the versions folder: every program that shares this install, and every answer in this one,
 // takes the same lock.
-Result<fs::path> install_lock_file(Host& host) {
-    const auto install = find_user_install(host.shell.program_path());
+Result<fs::path> SelfInstaller::lock_file() {
+    const auto install = find_user_install(replacement_.program_path());
     if (!install) return Result<fs::path>::failure(NOT_A_USER_INSTALL);
     return install->versions / ".installing";
 }
 
 // Unpacks beside the running version, switches the link and restarts through it; the new
 // program removes the old folder once it has started.
-Status install_package(Host& host, const Bytes& package, const FoundUpdate& update) {
-    const auto install = find_user_install(host.shell.program_path());
+Status SelfInstaller::install(const Bytes& package, const FoundUpdate& update) {
+    const auto install = find_user_install(replacement_.program_path());
     if (!install) return Status::failure(NOT_A_USER_INSTALL);
     const fs::path staging = install->versions / (".incoming-" + update.version);
     std::error_code error;
@@ -37,7 +38,7 @@ Status install_package(Host& host, const Bytes& package, const FoundUpdate& upda
         return status;
     };
     if (auto written = write_package_file(staging / "package.tar.gz", package); !written) return finish(written);
-    if (auto unpacked = host.shell.unpack_archive(staging / "package.tar.gz", staging / "tree"); !unpacked)
+    if (auto unpacked = replacement_.unpack_archive(staging / "package.tar.gz", staging / "tree"); !unpacked)
         return finish(unpacked);
     const auto root = package_root(staging / "tree");
     if (!root) return finish(Status::failure(root.error()));
@@ -48,7 +49,7 @@ Status install_package(Host& host, const Bytes& package, const FoundUpdate& upda
         (void)remove_version(*install, update.version);
         return switched;
     }
-    if (auto started = host.shell.hand_over_to(install->link, {"--replaced-version", install->current}); !started) {
+    if (auto started = replacement_.hand_over_to(install->link, {"--replaced-version", install->current}); !started) {
         // A link that cannot go back still names the new version, which then must stay.
         if (point_link_at(*install, install->current)) (void)remove_version(*install, update.version);
         return started;
@@ -56,4 +57,4 @@ Status install_package(Host& host, const Bytes& package, const FoundUpdate& upda
     return {};
 }
 
-} // namespace lumikin
+} // namespace lumikin::platform

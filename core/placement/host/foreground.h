@@ -1,6 +1,6 @@
 #pragma once
 // The window that has the foreground, as far as the platform can read it.
-#include "geometry.h"
+#include "ground/geometry.h"
 
 #include <optional>
 #include <string>

@@ -1,5 +1,4 @@
 #pragma once
-// Ground layer: stands on nothing else of the core.
 // The host's way onto the network. The program's implementation speaks HTTPS; tests fake it.
 #include "ground/result.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+// Ground layer: stands on nothing else of the core.
+// The ground's part of the host's shared state: the settings, the runtime records and the read
+// allow list. Each changing member has its own lock; code takes them one at a time, never two
+// at once. Each higher layer's part lies beside its host.
+#include "fenn_runtime.h"
+#include "ground/settings/settings.h"
+
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+
+namespace lumikin {
+
+inline constexpr const char* BUILTIN_MODEL = "bundled://nimbi.vrm";
+
+template <class T>
+struct Locked {
+    std::mutex lock;
+    T value{};
+};
+
+struct GroundState {
+    explicit GroundState(std::filesystem::path path, Settings loaded) : settings_path(std::move(path)) {
+        settings.value = std::move(loaded);
+        read_allow_list.value.insert(BUILTIN_MODEL);
+    }
+
+    const std::filesystem::path settings_path;
+    Locked<Settings> settings;
+    Locked<std::map<std::string, FennRuntime>> runtime;
+    Locked<std::set<std::string>> read_allow_list;
+};
+
+} // namespace lumikin

@@ -1,6 +1,6 @@
 // Reads the alpha of one pixel of the last drawn frame without making the page wait for it: the
 // copy goes into a pixel buffer and is picked up once the GPU has done it. Answers come in the
-// order they were asked, as the GPU does its work in that order.
+// order they were asked.
 import { gpuDone } from './gpu-fence.js';
 
 // The crash stress benchmark loads the page with ?plainRead to compare with a read that blocks.
@@ -53,14 +53,26 @@ export function createPixelProbe(renderer) {
     }
   }
 
-  // alphaAt(x, y): the promise of the pixel's alpha (0–255); 0 outside the picture.
-  return function alphaAt(clientX, clientY) {
+  // Each read's fence is looked at on its own, and the GPU can finish a later read between two
+  // looks at an earlier one: a stale pixel answered last would undo the newer answer. So every
+  // answer waits for the one asked before it.
+  let previous = Promise.resolve();
+  function inTurn(answer) {
+    const turn = previous.then(() => answer);
+    previous = turn.catch(() => {});
+    return turn;
+  }
+
+  function read(clientX, clientY) {
     const gl = renderer.getContext();
     const at = place(gl, clientX, clientY);
-    if (!at || gl.isContextLost()) return Promise.resolve(0);
+    if (!at || gl.isContextLost()) return 0;
     if (typeof gl.fenceSync === 'function' && !PLAIN_READ) return readLater(gl, at);
     // WebGL 1 has no fences: the read blocks.
     gl.readPixels(at.col, at.row, 1, 1, gl.RGBA, gl.UNSIGNED_BYTE, pixel);
-    return Promise.resolve(pixel[3]);
-  };
+    return pixel[3];
+  }
+
+  // alphaAt(x, y): the promise of the pixel's alpha (0–255); 0 outside the picture.
+  return (clientX, clientY) => inTurn(read(clientX, clientY));
 }

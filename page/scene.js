@@ -69,6 +69,9 @@ export function createStage() {
     camera.aspect = width / height;
     camera.updateProjectionMatrix();
   }
+  // Sized to the window at once: a drawing buffer resized once the page has been shown waits for
+  // the GPU thread that all pages share (about 90 ms for one window, far longer for ten).
+  setSize(window.innerWidth, window.innerHeight);
 
   return { renderer, software, camera, scene, ambient, keyLight, lookTarget, cutPlane, loader, applyBrightness, setSize };
 }

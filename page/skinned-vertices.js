@@ -3,8 +3,8 @@ import * as THREE from 'three';
 
 // Answers the world positions, three numbers a vertex, mesh after mesh in scene order. Skinning
 // a vertex is dear, and three.js would skin all of them twice more to bound a skinned mesh (a box
-// when the model's box is taken, a sphere at its first draw): each skinned mesh keeps both bounds
-// from this one walk, as three.js would have computed them for the pose of the moment.
+// when the model's box is taken, a sphere for sorting at its first draw): each skinned mesh keeps
+// both from this one walk, the box as three.js computes it, the sphere around that box.
 export function drawnVertices(scene) {
   const meshes = [];
   scene.traverse((obj) => {
@@ -15,14 +15,13 @@ export function drawnVertices(scene) {
   let k = 0;
   for (const mesh of meshes) {
     const box = mesh.isSkinnedMesh ? (mesh.boundingBox ??= new THREE.Box3()).makeEmpty() : null;
-    const sphere = mesh.isSkinnedMesh ? (mesh.boundingSphere ??= new THREE.Sphere()).makeEmpty() : null;
     for (let i = 0; i < mesh.geometry.attributes.position.count; i++) {
       mesh.getVertexPosition(i, v);
       box?.expandByPoint(v);
-      sphere?.expandByPoint(v);
       v.applyMatrix4(mesh.matrixWorld).toArray(out, k);
       k += 3;
     }
+    if (box) mesh.boundingSphere = box.getBoundingSphere(mesh.boundingSphere ?? new THREE.Sphere());
   }
   return out;
 }

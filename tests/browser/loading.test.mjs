@@ -84,6 +84,27 @@ describe('start-up', () => {
     });
   }
 
+  test('the drawing buffer has the size of the window before the host answers', async () => {
+    let answer;
+    const answered = new Promise((resolve) => {
+      answer = resolve;
+    });
+    const setup = (host) => host.handle('register_actions', async () => {
+      await answered;
+      return json({ opacity: 1, hoverReveal: true, mode: 'full', idleActions: false });
+    });
+    await withPage(browser, { setup }, async ({ host, page }) => {
+      await until(() => host.callsOf('register_actions').length === 1, { what: 'register_actions' });
+      const sizes = await page.evaluate(() => {
+        const gl = window.__lumikinDebug.renderer.getContext();
+        const ratio = window.devicePixelRatio;
+        return [[gl.drawingBufferWidth, gl.drawingBufferHeight], [window.innerWidth * ratio, window.innerHeight * ratio].map(Math.floor)];
+      });
+      answer();
+      assert.deepEqual(sizes[0], sizes[1]);
+    });
+  });
+
   test('a refused register_actions leaves the window empty and asks for no model', async () => {
     const setup = (host) => host.handle('register_actions', () => ({ tag: 'E', body: Buffer.from('잘못된 목록') }));
     await withPage(browser, { setup }, async ({ host, page }) => {

@@ -6,8 +6,8 @@ import { copyFileSync, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
-import { characterBox, characterWindows, geometry, menuWindows, screenshot, settledGeometry, trayIcon, waitFor,
-         workArea, x } from './desktop.mjs';
+import { characterBox, characterWindows, geometry, menuWindows, pointOnto, screenshot, settledGeometry, trayIcon,
+         waitFor, workArea, x } from './desktop.mjs';
 import { startStillCharacter } from './still-character.mjs';
 import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
@@ -69,8 +69,7 @@ test('"손 흔들기" from the menu raises an arm beside the head', async () => 
 test('a click on the character makes it hop', async () => {
   const standing = await stillBox('before-hop.png');
   const g = window();
-  x(desktop.env, 'xdotool', ['mousemove', String(g.x + Math.round(g.width / 2)), String(g.y + Math.round(g.height * 0.65))]);
-  await sleep(400);
+  await pointOnto(desktop.env, id, g.x + g.width / 2, g.y + g.height * 0.65);
   x(desktop.env, 'xdotool', ['click', '1']);
   // Two bounces of at most 5 % of the body's height in 1.2 s: look as often as the screen allows.
   // The feet stand on the screen's bottom edge, so the top of the head shows the rise.
@@ -91,8 +90,7 @@ test('carrying the character with the mouse moves its window and remembers where
   await stillBox('before-drag.png');
   const start = window();
   const grab = { x: start.x + Math.round(start.width / 2), y: start.y + Math.round(start.height * 0.65) };
-  x(desktop.env, 'xdotool', ['mousemove', String(grab.x), String(grab.y)]);
-  await sleep(400);
+  await pointOnto(desktop.env, id, grab.x, grab.y);
   x(desktop.env, 'xdotool', ['mousedown', '1']);
   for (let step = 1; step <= 20; step++) {
     x(desktop.env, 'xdotool', ['mousemove', String(grab.x - step * 20), String(grab.y - step * 12)]);

@@ -157,6 +157,15 @@ export function geometry(env, id) {
   return { x: num('Absolute upper-left X'), y: num('Absolute upper-left Y'), width: num('Width'), height: num('Height') };
 }
 
+// Moves the pointer to (px, py) on character window `id` and waits until X puts the pointer in
+// that window: it lets clicks through until its page has seen the pointer over the character,
+// and a click sent before then lands on the desktop behind it.
+export async function pointOnto(env, id, px, py) {
+  x(env, 'xdotool', ['mousemove', String(Math.round(px)), String(Math.round(py))]);
+  const under = () => Number(x(env, 'xdotool', ['getmouselocation', '--shell']).match(/^WINDOW=(\d+)$/m)?.[1]);
+  await waitFor(() => under() === Number(id), { what: 'the window to take the pointer' });
+}
+
 // The geometry once it has stopped changing (the page moves its window onto the floor once
 // it knows where the character's feet are).
 export async function settledGeometry(env, id, quietMs = 1500) {

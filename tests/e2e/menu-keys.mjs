@@ -1,12 +1,11 @@
 // Opens a character's menu with a right click on its body and walks it with the keyboard.
 import { setTimeout as sleep } from 'node:timers/promises';
-import { geometry, menuWindows, trayIcon, waitFor, x } from './desktop.mjs';
+import { geometry, menuWindows, pointOnto, trayIcon, waitFor, x } from './desktop.mjs';
 
 export async function openMenuOn(env, id) {
   const g = geometry(env, id);
   // The torso: the page only catches the pointer over the character's own pixels.
-  x(env, 'xdotool', ['mousemove', String(g.x + Math.round(g.width / 2)), String(g.y + Math.round(g.height * 0.65))]);
-  await sleep(400);
+  await pointOnto(env, id, g.x + g.width / 2, g.y + g.height * 0.65);
   x(env, 'xdotool', ['click', '3']);
   await waitFor(() => menuWindows(env).length > 0, { what: 'the menu', timeout: 5000 });
 }

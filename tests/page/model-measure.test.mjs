@@ -1,5 +1,5 @@
 // Measuring a model skins every vertex once: the skinned meshes keep the bounds three.js would
-// otherwise skin every vertex again for, equal to its own.
+// otherwise skin every vertex again for.
 import assert from 'node:assert/strict';
 import { before, describe, test } from 'node:test';
 import * as THREE from 'three';
@@ -56,14 +56,16 @@ describe('measuring a model', () => {
     assert.deepEqual(meshes.filter((mesh) => mesh.boundingSphere === null).map((mesh) => mesh.name), []);
   });
 
-  test('leaves on each skinned mesh the box and sphere three.js computes for the pose', () => {
+  test('leaves on each skinned mesh the box three.js computes for the pose, and a sphere around every vertex', () => {
+    const v = new THREE.Vector3();
     for (const mesh of meshes) {
       const box = mesh.boundingBox.clone();
-      const sphere = mesh.boundingSphere.clone();
       mesh.computeBoundingBox();
-      mesh.computeBoundingSphere();
       assert.ok(box.equals(mesh.boundingBox), mesh.name);
-      assert.ok(sphere.equals(mesh.boundingSphere), mesh.name);
+      const { center, radius } = mesh.boundingSphere;
+      assert.ok(center.equals(box.getCenter(new THREE.Vector3())), mesh.name);
+      for (let i = 0; i < mesh.geometry.attributes.position.count; i++)
+        assert.ok(mesh.getVertexPosition(i, v).distanceTo(center) <= radius + 1e-9, `${mesh.name} vertex ${i}`);
     }
   });
 });

@@ -26,8 +26,8 @@ const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 const STARTS = 5; // start-ups per program and count; the table shows their median
 // Measuring starts this long after every window has drawn: the program's resting pictures are
 // kept over a breathing cycle (8.6 s) once the gaze has settled on the still pointer; with ten
-// characters, at a few steps a second, that takes several cycles.
-const SETTLE_MS = 30000;
+// characters, at a few steps a second until then, that takes a few minutes.
+const settleMs = (n) => (n >= 10 ? 150000 : 30000);
 const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
 
@@ -94,12 +94,12 @@ async function startDrawn(desktop, start, n) {
   }
 }
 
-// `prepare(pages)` runs once every window is drawn, before the span measured.
+// `prepare(pages)` runs once the windows have settled, just before the span measured.
 async function measure(desktop, start, n, prepare = async () => {}) {
   const { program, pages, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
   try {
+    await sleep(settleMs(n));
     await prepare(pages);
-    await sleep(SETTLE_MS);
     const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
     await sleep(SECONDS * 1000);
     const [u1, t1, f1] = [usage(program.pid), threadTicks(program.pid), await stats()];

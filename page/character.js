@@ -3,10 +3,14 @@
 import { VRMUtils } from '@pixiv/three-vrm';
 import { createFaceCam, frameFace, frameFull, updateFaceCamera } from './framing.js';
 import { cutLineY } from './head.js';
+import { sendInTurn } from './in-turn.js';
 
 export function createCharacter({ stage, fenn, view }) {
   let current = null;
   const faceCam = createFaceCam();
+  // A resize and a view change frame it twice at once: the host must keep the later ratio. Each
+  // framing is reported, the same ratio too.
+  const tellFootRatio = sendInTurn((ratio) => fenn.setFootRatio(ratio), { repeats: true });
 
   const isFaceMode = (model) => view.mode === 'face' && model.head != null;
 
@@ -16,7 +20,7 @@ export function createCharacter({ stage, fenn, view }) {
     // The cut is in place from the first face frame on; the frame loop then moves it with the neck.
     if (face) stage.cutPlane.constant = -cutLineY(model.head);
     stage.renderer.clippingPlanes = face ? [stage.cutPlane] : [];
-    fenn.setFootRatio(ratio).catch(() => {});
+    tellFootRatio(ratio);
   }
 
   function dispose(model) {

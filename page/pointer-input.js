@@ -1,6 +1,7 @@
 // Decides, pixel-exactly, whether the pointer is over the character, switches the window's
 // click-through accordingly, and turns presses into the three gestures: a click (hop), a drag
 // (the host carries the window) and a right click or long touch (the menu).
+import { sendInTurn } from './in-turn.js';
 import { createPixelProbe } from './pixel-probe.js';
 
 export const DRAG_THRESHOLD_PX = 4;
@@ -28,25 +29,12 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
   const hitTest = (clientX, clientY) =>
     standsIn(clientX, clientY) ? Promise.resolve(true) : alphaAt(clientX, clientY).then((alpha) => alpha > ALPHA_HIT);
 
-  // The host runs commands several at once: two switches sent together could land in either
-  // order and leave the window the wrong way round. One is in flight at a time, and the state
-  // the page holds when it is answered follows it if that differs.
-  let told = true; // what the host was last asked for
-  let telling = false;
-  function tellHost() {
-    if (telling || told === ignoring) return;
-    telling = true;
-    told = ignoring;
-    quietly(fenn.setIgnoreMouse(told)).then(() => {
-      telling = false;
-      tellHost();
-    });
-  }
+  const tellHost = sendInTurn((ignore) => fenn.setIgnoreMouse(ignore), { held: ignoring });
 
   function setIgnore(next) {
     if (next === ignoring) return;
     ignoring = next;
-    tellHost();
+    tellHost(ignoring);
     applyOpacity();
   }
 

@@ -36,6 +36,25 @@ async function stillBox(name) {
   }, { what: 'a still character', timeout: 30000, interval: 300 });
 }
 
+// An action runs on the page's own clock, which a busy machine slows: a late frame moves it on by
+// at most 0.1 s, so a 1.2 s action can take many seconds to play. Screenshots are taken as often
+// as the screen allows until one measures `enough` by `measure(file)`, or the slowest play would
+// be over; answers the most measured (at least 0), its screenshot kept as `<name>.png`.
+const ACTION_LOOK_MS = 10000;
+async function mostDuringAction(name, enough, measure) {
+  let most = 0;
+  const end = Date.now() + ACTION_LOOK_MS;
+  for (let i = 0; Date.now() < end && most < enough; i++) {
+    const file = shot(`${name}-${i % 2}.png`);
+    const measured = measure(file);
+    if (measured > most) {
+      most = measured;
+      copyFileSync(file, path.join(OUT, `${name}.png`));
+    }
+  }
+  return most;
+}
+
 test('the character stands with its feet on the bottom of the work area', async () => {
   const box = await stillBox('standing.png');
   const floor = workArea(desktop.env);
@@ -52,17 +71,10 @@ test('"손 흔들기" from the menu raises an arm beside the head', async () => 
   const upper = (box) => ({ x: window().x, y: box.top, width: window().width, height: Math.round((box.bottom - box.top) * 0.4) });
   const band = (file) => characterBox(file, upper(standing));
   const still = band(path.join(OUT, 'before-wave.png'));
-  let widest = 0;
-  const end = Date.now() + 2500;
-  for (let i = 0; Date.now() < end; i++) {
-    const file = shot(`wave-${i % 2}.png`);
+  const widest = await mostDuringAction('wave', 12, (file) => {
     const now = band(file);
-    const wider = now ? (now.right - now.left) - (still.right - still.left) : 0;
-    if (wider > widest) {
-      widest = wider;
-      copyFileSync(file, path.join(OUT, 'wave.png'));
-    }
-  }
+    return now ? (now.right - now.left) - (still.right - still.left) : 0;
+  });
   assert.ok(widest >= 12, `the upper body grew only ${widest} px wider`);
 });
 
@@ -71,19 +83,13 @@ test('a click on the character makes it hop', async () => {
   const g = window();
   await pointOnto(desktop.env, id, g.x + g.width / 2, g.y + g.height * 0.65);
   x(desktop.env, 'xdotool', ['click', '1']);
-  // Two bounces of at most 5 % of the body's height in 1.2 s: look as often as the screen allows.
-  // The feet stand on the screen's bottom edge, so the top of the head shows the rise.
-  let highest = standing.top;
-  const end = Date.now() + 1300;
-  for (let i = 0; Date.now() < end; i++) {
-    const file = shot(`hop-${i % 2}.png`);
+  // Two bounces of at most 5 % of the body's height: look as often as the screen allows. The feet
+  // stand on the screen's bottom edge, so the top of the head shows the rise.
+  const rise = await mostDuringAction('hop', 6, (file) => {
     const box = characterBox(file, window());
-    if (box && box.top < highest) {
-      highest = box.top;
-      copyFileSync(file, path.join(OUT, 'hop.png'));
-    }
-  }
-  assert.ok(standing.top - highest >= 6, `the character rose only ${standing.top - highest} px`);
+    return box ? standing.top - box.top : 0;
+  });
+  assert.ok(rise >= 6, `the character rose only ${rise} px`);
 });
 
 test('carrying the character with the mouse moves its window and remembers where it was put', async () => {

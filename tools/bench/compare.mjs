@@ -9,56 +9,25 @@
 // multisampling, in one profile with --process-per-site: what a well-behaved viewer of this
 // model on a software renderer does. The program's characters have idle actions off, so that
 // both stand at rest.
-import { spawn, execFileSync } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { CLOCK_TICKS, threadTicks, usage } from './process-usage.mjs';
-import { privateDirs } from '../../tests/private-home.mjs';
-import { makeHome, PROGRAM, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
+import { buildViewer, LUMIKIN, startLumikin, startViewer } from './bench-programs.mjs';
+import { startDesktop, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
-const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 const STARTS = 5; // start-ups per program and count; the table shows their median
 // Measuring starts this long after every window has drawn: the program's resting pictures are
 // kept over a breathing cycle (8.6 s) once the gaze has settled on the still pointer; with ten
 // characters, at a few steps a second until then, that takes a few minutes.
 const settleMs = (n) => (n >= 10 ? 150000 : 30000);
-const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const MiB = 2 ** 20;
-
-function buildViewer() {
-  execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', VIEWER_BUILD], { stdio: 'inherit' });
-}
-
-const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
-
-function startLumikin(desktop, n, { idleActions = false } = {}) {
-  const home = makeHome();
-  const fenns = Object.fromEntries(Array.from({ length: n }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions }]));
-  home.writeConfig({ fenns });
-  const run = startProgram(desktop, home, [], { program: LUMIKIN });
-  return { pid: run.child.pid, stats: () => window.__lumikinDebug.frames,
-           stop: async () => { await run.stop(); home.remove(); } };
-}
-
-function startViewer(desktop, n) {
-  const home = makeHome();
-  // The same switches the program gives itself here, and its own fresh folders as the program
-  // gets: a shader cache kept from the last run would start the viewer warm.
-  const flags = ['--process-per-site', '--ignore-gpu-blocklist', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])];
-  const env = { ...desktop.env, ...privateDirs(home.home), QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
-  const child = spawn(path.join(VIEWER_BUILD, 'bare_viewer'), ['--root', path.join(ROOT, 'build/page-root'),
-    '--model', path.join(ROOT, 'build/nimbi.vrm'), '--windows', String(n), '--fps', '12', '--antialias', '0'], { env, stdio: 'ignore' });
-  const exit = new Promise((resolve) => child.on('exit', resolve));
-  return { pid: child.pid, stats: () => window.__frames,
-           stop: async () => { child.kill('SIGTERM'); await exit; home.remove(); } };
-}
 
 // The n pages of whichever program listens on the port.
 const pagesOn = (port, n) => waitFor(async () => {
@@ -127,7 +96,7 @@ async function firstFrames(desktop, n, first) {
     }
   }
   const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
-  return { lumikin: median(times.lumikin), viewer: median(times.viewer) };
+  return { lumikin: median(times.lumikin), viewer: median(times.viewer), each: times };
 }
 
 const COLUMNS = [
@@ -144,6 +113,7 @@ const KEYS = ['processes', 'rss', 'pss', 'cpu', 'outside', 'fps', 'firstFrameS']
 buildViewer();
 const desktop = await startDesktop();
 const rows = [];
+const startUps = []; // every start-up's time to the last window's first frame, in order
 let acting = null; // ten characters, the first one playing every action in turn
 try {
   for (const n of COUNTS) {
@@ -152,6 +122,7 @@ try {
     const starts = await firstFrames(desktop, n, { lumikin: lumikin.firstFrameS, viewer: viewer.firstFrameS });
     lumikin.firstFrameS = starts.lumikin;
     viewer.firstFrameS = starts.viewer;
+    startUps.push(`${n}: Lumikin ${starts.each.lumikin.map((t) => t.toFixed(2)).join(' ')}; viewer ${starts.each.viewer.map((t) => t.toFixed(2)).join(' ')}`);
     const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
     rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
   }
@@ -179,6 +150,7 @@ for (const [name, r] of rows) {
     : COLUMNS.map(([, format], i) => (Number.isFinite(r[KEYS[i]]) ? format(r) : '–'));
   console.log(`| ${name} | ${cells.join(' | ')} |`);
 }
+console.log(`\nStart to first frame, every start-up in s (sorted), with ${startUps.join('; with ')}`);
 console.log(`\nTen characters, the first playing every action in turn, nine resting: frames/s ${acting.fpsEach[0].toFixed(1)} ` +
             `for the acting one, ${mean(acting.fpsEach.slice(1)).toFixed(1)} on average for the resting ones ` +
             `(${acting.fpsEach.slice(1).map((f) => f.toFixed(1)).join(' ')}); CPU ${acting.cpu.toFixed(0)} %, PSS ${acting.pss.toFixed(0)} MiB`);

@@ -42,9 +42,9 @@ export function usage(root) {
 // Threads that draw: the in-process GPU thread, the display compositor and Mesa's llvmpipe workers.
 const DRAWING_THREAD = /^(Chrome_InProcGp|VizCompositorTh|llvmpipe-)/;
 
-// CPU ticks of every thread below root so far, split into drawing and everything else.
-export function threadTicks(root) {
-  let drawing = 0, other = 0;
+// CPU ticks of every thread below root so far, by thread name.
+export function ticksByThread(root) {
+  const byName = {};
   for (const pid of processTree(root)) {
     let tasks = [];
     try { tasks = readdirSync(`/proc/${pid}/task`); } catch { continue; }
@@ -53,11 +53,19 @@ export function threadTicks(root) {
         const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
         const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        const ticks = Number(fields[11]) + Number(fields[12]);
-        if (DRAWING_THREAD.test(name)) drawing += ticks;
-        else other += ticks;
+        byName[name] = (byName[name] ?? 0) + Number(fields[11]) + Number(fields[12]);
       } catch { /* gone meanwhile */ }
     }
+  }
+  return byName;
+}
+
+// CPU ticks of every thread below root so far, split into drawing and everything else.
+export function threadTicks(root) {
+  let drawing = 0, other = 0;
+  for (const [name, ticks] of Object.entries(ticksByThread(root))) {
+    if (DRAWING_THREAD.test(name)) drawing += ticks;
+    else other += ticks;
   }
   return { drawing, other };
 }

@@ -6,22 +6,15 @@
 // parsed and measured, and the first frame with the model; beside them the CPU time of each
 // thread until every window was drawn.
 //   node tools/bench/startup-timeline.mjs [windows] [start-ups]
-import { spawn, execFileSync } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
-import { processTree } from './process-usage.mjs';
+import { readFileSync } from 'node:fs';
 import os from 'node:os';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { privateDirs } from '../../tests/private-home.mjs';
-import { makeHome, PROGRAM, startDesktop, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
+import { buildViewer, startLumikin, startViewer } from './bench-programs.mjs';
+import { CLOCK_TICKS, ticksByThread } from './process-usage.mjs';
+import { startDesktop, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
-const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const WINDOWS = Number(process.argv[2] ?? 10);
 const STARTS = Number(process.argv[3] ?? 3);
-const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
-const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
-const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
 
 function children(pid) {
   try {
@@ -31,39 +24,14 @@ function children(pid) {
   }
 }
 
-// CPU ms of every thread below root so far, by thread name (llvmpipe's workers together).
+// CPU ms of every thread below root so far, by name, llvmpipe's workers together.
 function threadMs(root) {
   const byName = {};
-  for (const pid of processTree(root)) {
-    let tasks = [];
-    try { tasks = readdirSync(`/proc/${pid}/task`); } catch { continue; }
-    for (const tid of tasks) {
-      try {
-        const stat = readFileSync(`/proc/${pid}/task/${tid}/stat`, 'utf8');
-        const name = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')')).replace(/^llvmpipe-.*/, 'llvmpipe-*');
-        const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        byName[name] = (byName[name] ?? 0) + (Number(fields[11]) + Number(fields[12])) * 10;
-      } catch { /* gone meanwhile */ }
-    }
+  for (const [name, ticks] of Object.entries(ticksByThread(root))) {
+    const key = name.replace(/^llvmpipe-.*/, 'llvmpipe-*');
+    byName[key] = (byName[key] ?? 0) + (ticks / CLOCK_TICKS) * 1000;
   }
   return byName;
-}
-
-function startLumikin(desktop) {
-  const home = makeHome();
-  home.writeConfig({ fenns: Object.fromEntries(Array.from({ length: WINDOWS }, (_, i) => [`fenn-${i + 1}`, { position: where(i), idleActions: false }])) });
-  const run = startProgram(desktop, home, [], { program: LUMIKIN });
-  return { pid: run.child.pid, stop: async () => { await run.stop(); home.remove(); } };
-}
-
-function startViewer(desktop) {
-  const home = makeHome();
-  const flags = ['--process-per-site', '--ignore-gpu-blocklist', ...(process.getuid() === 0 ? ['--no-sandbox'] : [])];
-  const env = { ...desktop.env, ...privateDirs(home.home), QTWEBENGINE_CHROMIUM_FLAGS: flags.join(' ') };
-  const child = spawn(path.join(VIEWER_BUILD, 'bare_viewer'), ['--root', path.join(ROOT, 'build/page-root'),
-    '--model', path.join(ROOT, 'build/nimbi.vrm'), '--windows', String(WINDOWS), '--fps', '12', '--antialias', '0'], { env, stdio: 'ignore' });
-  const exit = new Promise((resolve) => child.on('exit', resolve));
-  return { pid: child.pid, stop: async () => { child.kill('SIGTERM'); await exit; home.remove(); } };
 }
 
 // What one page knows of its own start, in ms since the epoch: its navigation, the first time
@@ -80,7 +48,7 @@ async function timeline(desktop, start) {
   const port = await debuggingPort();
   desktop.env.QTWEBENGINE_REMOTE_DEBUGGING = `127.0.0.1:${port}`;
   const launched = Date.now();
-  const program = start(desktop);
+  const program = start(desktop, WINDOWS);
   let child = null;
   const watch = setInterval(() => { if (child == null && children(program.pid).length) child = Date.now(); }, 5);
   let pages = [];
@@ -124,8 +92,7 @@ function report(name, runs) {
   }
 }
 
-execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });
-execFileSync('cmake', ['--build', VIEWER_BUILD, '-j4'], { stdio: 'ignore' });
+buildViewer();
 const desktop = await startDesktop();
 const runs = { lumikin: [], viewer: [] };
 try {

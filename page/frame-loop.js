@@ -34,8 +34,6 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   // On a GPU a draw costs the CPU little, and its rest rate would need more than twice the pictures.
   const keepsPictures = stage.software;
   const canvas = stage.renderer.domElement;
-  // A lost drawing surface shows nothing, and kept pictures must not show a character meanwhile.
-  canvas.addEventListener('webglcontextlost', cycle.drop);
   canvas.addEventListener('webglcontextrestored', () => {
     drawnPicture.forget();
     cycle.drop();

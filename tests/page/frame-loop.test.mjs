@@ -360,7 +360,6 @@ describe('kept resting pictures', () => {
     { name: 'another model', change: (p) => { p.character.current = fakeModel(); } },
     { name: 'another drawing size', change: (p) => { p.stage.renderer.domElement.width += 10; } },
     { name: 'the face view moving the camera', change: (p) => { p.stage.camera.position.z -= 3; } },
-    { name: 'the drawing surface lost', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextlost')) },
     { name: 'the drawing surface lost and back', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextrestored')) },
   ];
   for (const { name, change } of dropped) {

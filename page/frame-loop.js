@@ -31,8 +31,6 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   const pictureOf = createPicture();
   const drawnPicture = createPictureMemory();
   const cycle = createRestCycle(restLayers);
-  // On a GPU a draw costs the CPU little, and its rest rate would need more than twice the pictures.
-  const keepsPictures = stage.software;
   const canvas = stage.renderer.domElement;
   canvas.addEventListener('webglcontextrestored', () => {
     drawnPicture.forget();
@@ -67,7 +65,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     const model = character.current;
     if (!model) return null;
     const { vrm } = model;
-    const moment = resting && keepsPictures && !model.playIdle ? restMoment(timer.getElapsed()) : null;
+    const moment = resting && !model.playIdle ? restMoment(timer.getElapsed()) : null;
     model.resetPose();
     if (model.playIdle) model.playIdle(dt);
     else applyBreath(vrm, breathAt(moment ? moment.t : timer.getElapsed()));

@@ -7,20 +7,16 @@
 // Moments are taken on a grid of CYCLE_STEPS a cycle, about the software rest rate. The sway is
 // symmetric about its quarter cycles (sin θ and sin 3θ are the same at θ and π − θ), so a moment
 // and its mirror show the same pose and may share one picture, which halves what is kept. Only
-// the spring bones differ: they lag the sway one way on the way out and the other way on the way
-// back, and come round only as closely as the steps' timing repeats, by tenths of a pixel at the
-// tip of a short bone, which SPRING_SLACK lets pass.
+// the spring bones differ there: they lag the sway one way on the way out and the other way on
+// the way back, by a few hundredths of a pixel, which MIRROR_SPRING_SLACK lets pass.
 import * as THREE from 'three';
 import { BREATH_CYCLE_S } from './idle-life.js';
 import { looksSame } from './picture.js';
 
 export const CYCLE_STEPS = 104;
-export const SPRING_SLACK = 20;
-// What one character's kept pictures may take (RGBA bytes). A picture too big for half a cycle of
-// them within it is not kept at all: kept ones would go again before their moment came round.
-// Beyond it (spring bones that keep a moment from sharing its mirror's picture) the oldest goes.
-export const KEPT_BYTES = 12 * 2 ** 20;
-const HALF_CYCLE = CYCLE_STEPS / 2 + 2;
+export const MIRROR_SPRING_SLACK = 20;
+// What one character's kept pictures may take (RGBA bytes); beyond it the oldest one goes.
+export const KEPT_BYTES = 10 * 2 ** 20;
 // Room around the model's box at load, as a share of its drawn height: the sway, the outline
 // and hair that hangs beyond the box.
 const BOX_MARGIN = 0.04;
@@ -98,7 +94,7 @@ export function createRestCycle(surface) {
       follow(box, vrm);
       const own = kept.get(slot);
       const mirror = kept.get(mirrorSlot(slot));
-      const found = [own, mirror].find((k) => k && looksSame(k.values, picture, SPRING_SLACK));
+      const found = own && looksSame(own.values, picture) ? own : mirror && looksSame(mirror.values, picture, MIRROR_SPRING_SLACK) ? mirror : null;
       if (!found) {
         live();
         return null;
@@ -114,7 +110,7 @@ export function createRestCycle(surface) {
     keep(slot, picture, box, vrm) {
       follow(box, vrm);
       const bytes = box.width * box.height * 4;
-      if (bytes === 0 || bytes * HALF_CYCLE > KEPT_BYTES) return;
+      if (bytes === 0 || bytes > KEPT_BYTES) return;
       kept.get(slot)?.layer.release();
       kept.delete(slot);
       while ((kept.size + 1) * bytes > KEPT_BYTES) {

@@ -2,12 +2,11 @@
 // laid over the WebGL canvas where that part lies. Showing one is a change of visibility, which
 // the compositor shows without anything being drawn.
 
-// The layers lie above the WebGL canvas, under the message line (which the style sheet lifts),
-// and take no pointer events.
+// The layers lie under the message line, above the WebGL canvas, and take no pointer events.
 export function createRestLayers(canvas, ratio = () => window.devicePixelRatio) {
   const holder = document.createElement('div');
   holder.style.cssText = 'position:absolute;left:0;top:0;width:100%;height:100%;pointer-events:none';
-  canvas.after(holder);
+  document.body.prepend(holder);
 
   return {
     keep(box) {

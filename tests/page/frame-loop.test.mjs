@@ -284,39 +284,12 @@ describe('kept resting pictures', () => {
     assert.ok(restLayers.kept > CYCLE_STEPS / 2 - 4 && restLayers.kept <= CYCLE_STEPS / 2 + 2, `${restLayers.kept} kept`);
   });
 
-  test('with a spring bone lagging the sway, moments keep their own pictures, within the memory', () => {
-    const parts = setup();
-    const { stage, character } = parts;
-    stage.renderer.domElement.width = 380;
-    stage.renderer.domElement.height = 500;
-    // Swings the way the sway moves: a moment and its mirror no longer look the same.
-    const spine = character.current.vrm.humanoid.getNormalizedBoneNode('spine');
-    const top = spine.children[0].children[0].children[0];
-    let before = 0;
-    let lag = 0;
-    character.current.vrm.update = () => {
-      if (spine.rotation.z !== before) [lag, before] = [(spine.rotation.z - before) * 200, spine.rotation.z];
-      top.rotation.x = lag;
-    };
-    parts.over(2 * BREATH_CYCLE_S * 1000);
-    const { kept, bytes } = parts.restLayers;
-    assert.ok(kept > CYCLE_STEPS / 2 + 2 && bytes <= KEPT_BYTES, `${kept} kept, ${bytes} bytes`);
-  });
-
-  test('pictures too big for half a cycle of them within the memory are not kept', () => {
+  test('what is kept stays within its memory, the oldest pictures going first', () => {
     const parts = setup();
     parts.stage.renderer.domElement.width = 2000;
     parts.stage.renderer.domElement.height = 2600;
-    const cycle = parts.over(BREATH_CYCLE_S * 1000);
-    assert.equal(parts.restLayers.kept, 0);
-    assert.ok(cycle.reused === 0 && cycle.drawn > cycle.steps * 0.9, JSON.stringify(cycle));
-  });
-
-  test('on a GPU nothing is kept: a draw costs the CPU little', () => {
-    const parts = setup({ software: false });
-    const cycle = parts.over(BREATH_CYCLE_S * 1000);
-    assert.equal(parts.restLayers.kept, 0);
-    assert.ok(cycle.reused === 0 && cycle.drawn > cycle.steps * 0.9, JSON.stringify(cycle));
+    parts.over(BREATH_CYCLE_S * 1000);
+    assert.ok(parts.restLayers.kept > 0 && parts.restLayers.bytes <= KEPT_BYTES, `${parts.restLayers.kept} kept, ${parts.restLayers.bytes} bytes`);
   });
 
   // Each is drawn at the next step, at rest, after a cycle whose pictures were all kept.
@@ -342,17 +315,13 @@ describe('kept resting pictures', () => {
     });
   }
 
-  test('a blink is not kept: after it the kept pictures show again, for the whole cycle', () => {
-    const parts = setup();
+  test('after a blink the kept pictures show again', () => {
+    const parts = afterACycle();
     restFor(parts, 0);
-    parts.idle.blinkIn = 1000; // no blink while the cycle is kept
-    parts.over(BREATH_CYCLE_S * 1000 + 1000);
     parts.idle.blinkIn = 0;
-    restFor(parts, 500);
-    parts.idle.blinkIn = 1000; // no other blink
-    const cycle = parts.over(BREATH_CYCLE_S * 1000 + 1000);
-    assert.equal(cycle.drawn, 0, JSON.stringify(cycle));
-    assert.ok(cycle.reused >= cycle.steps - 3, JSON.stringify(cycle));
+    restFor(parts, 1000);
+    const next = parts.over(1000);
+    assert.ok(next.reused >= 11, JSON.stringify(next));
   });
 
   // What no kept picture can show any more is let go.

@@ -4,7 +4,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { BREATH_CYCLE_S, breathAt } from '../../page/idle-life.js';
 import { createPictureMemory, looksSame } from '../../page/picture.js';
-import { CYCLE_STEPS, SPRING_SLACK, mirrorSlot, restMoment } from '../../page/rest-cycle.js';
+import { CYCLE_STEPS, MIRROR_SPRING_SLACK, mirrorSlot, restMoment } from '../../page/rest-cycle.js';
 
 const picture = (values, tolerance = 0.01, springs = values.map(() => 0)) => ({ values, tolerances: values.map(() => tolerance), springs });
 
@@ -33,10 +33,10 @@ describe('the picture on screen', () => {
 
   test('values a spring bone moves may differ by the slack asked for, the others never', () => {
     const shown = [0, 1];
-    const springOnly = picture([0, 1 + 0.01 * (SPRING_SLACK - 1)], 0.01, [0, 1]);
+    const springOnly = picture([0, 1 + 0.01 * (MIRROR_SPRING_SLACK - 1)], 0.01, [0, 1]);
     assert.equal(looksSame(shown, springOnly), false);
-    assert.equal(looksSame(shown, springOnly, SPRING_SLACK), true);
-    assert.equal(looksSame(shown, picture([0.02, 1], 0.01, [0, 1]), SPRING_SLACK), false);
+    assert.equal(looksSame(shown, springOnly, MIRROR_SPRING_SLACK), true);
+    assert.equal(looksSame(shown, picture([0.02, 1], 0.01, [0, 1]), MIRROR_SPRING_SLACK), false);
   });
 });
 

@@ -8,7 +8,6 @@ import { createActionPlayer, showcaseEntry } from './action-player.js';
 import { createCharacter } from './character.js';
 import { followCursor } from './cursor-feed.js';
 import { startFrameLoop } from './frame-loop.js';
-import { createRestLayers } from './rest-layers.js';
 import { createIdleState, setCursor } from './idle-life.js';
 import { createModelLoader, failureText, LOADING_TEXT } from './model-loader.js';
 import { ownActions } from './own-motions.js';
@@ -159,8 +158,7 @@ async function start() {
   player.setIdleActions(answer?.idleActions);
   setView(answer);
   resize();
-  const restLayers = createRestLayers(stage.renderer.domElement);
-  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, restLayers, onShown: readyToShow });
+  frames = startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown: readyToShow });
   let path;
   try {
     path = await fenn.getModel();

@@ -25,17 +25,10 @@ export function setCursor(state, cursor) {
   state.cursor = cursor;
 }
 
-// Breaths a second (radians) and the sideways sway: one swing every three breaths, so that the
-// whole sway repeats every BREATH_CYCLE_S and a resting picture can be shown again (at 0.8, as
-// near as it comes, the two would repeat only every 31 s).
-const BREATH_RATE = 2.2;
-const SWAY_RATE = BREATH_RATE / 3;
-export const BREATH_CYCLE_S = (2 * Math.PI) / SWAY_RATE;
-
 // The breathing sway at t (total elapsed seconds): the spine's sideways turn and the chest's
 // forward bend, radians.
 export function breathAt(t) {
-  return { spine: Math.sin(SWAY_RATE * t) * 0.02, chest: Math.sin(BREATH_RATE * t) * 0.015 };
+  return { spine: Math.sin(0.8 * t) * 0.02, chest: Math.sin(2.2 * t) * 0.015 };
 }
 
 export function applyBreath(vrm, breath) {

@@ -23,13 +23,12 @@ export function metresPerPixel(stage, model) {
   return (2 * distance * Math.tan(THREE.MathUtils.degToRad(camera.fov / 2))) / renderer.domElement.height;
 }
 
-// The bones of a model, each with how far its farthest descendant lies from it and whether a
-// spring moves it, found once: the spring bones and the humanoid both move them.
+// The bones of a model, each with how far its farthest descendant lies from it, found once: the
+// spring bones and the humanoid both move them.
 const bonesOf = new WeakMap();
 export function boneReaches(vrm) {
   if (!bonesOf.has(vrm)) {
     vrm.scene.updateMatrixWorld(true);
-    const springs = new Set([...(vrm.springBoneManager?.joints ?? [])].map((joint) => joint.bone));
     const found = [];
     const here = new THREE.Vector3();
     const there = new THREE.Vector3();
@@ -40,7 +39,7 @@ export function boneReaches(vrm) {
       o.traverse((d) => {
         if (d !== o && d.isBone) reach = Math.max(reach, d.getWorldPosition(there).distanceTo(here));
       });
-      found.push({ bone: o, reach, spring: springs.has(o) });
+      found.push({ bone: o, reach });
     });
     bonesOf.set(vrm, found);
   }
@@ -58,37 +57,32 @@ function idOf(vrm) {
 export function createPicture() {
   let values = new Float64Array(512);
   let tolerances = new Float64Array(512);
-  let springs = new Uint8Array(512);
   let n = 0;
-  const grow = (from) => {
-    const grown = new from.constructor(from.length * 2);
-    grown.set(from);
-    return grown;
-  };
-  const add = (v, tolerance, spring = false) => {
+  const add = (v, tolerance) => {
     if (n === values.length) {
+      const grow = (from) => {
+        const grown = new Float64Array(from.length * 2);
+        grown.set(from);
+        return grown;
+      };
       values = grow(values);
       tolerances = grow(tolerances);
-      springs = grow(springs);
     }
     values[n] = v;
-    tolerances[n] = tolerance;
-    springs[n++] = spring ? 1 : 0;
+    tolerances[n++] = tolerance;
   };
-  const addVector = (v, tolerance, spring) => {
-    add(v.x, tolerance, spring);
-    add(v.y, tolerance, spring);
-    add(v.z, tolerance, spring);
+  const addVector = (v, tolerance) => {
+    add(v.x, tolerance);
+    add(v.y, tolerance);
+    add(v.z, tolerance);
   };
   // Quaternion components change by about half the angle turned.
-  const addQuaternion = (q, turn, spring) => {
-    addVector(q, turn / 2, spring);
-    add(q.w, turn / 2, spring);
+  const addQuaternion = (q, turn) => {
+    addVector(q, turn / 2);
+    add(q.w, turn / 2);
   };
-  const answer = () => ({ values: values.subarray(0, n), tolerances: tolerances.subarray(0, n), springs: springs.subarray(0, n) });
 
-  // { values, tolerances, springs } of the picture the stage would draw now; springs marks the
-  // values a spring bone moves.
+  // { values, tolerances } of the picture the stage would draw now.
   return function pictureOf(stage, model) {
     const { renderer, camera } = stage;
     n = 0;
@@ -101,7 +95,7 @@ export function createPicture() {
     if (!model) {
       addVector(camera.position, EXACT);
       addQuaternion(camera.quaternion, EXACT);
-      return answer();
+      return { values: values.subarray(0, n), tolerances: tolerances.subarray(0, n) };
     }
     const pixel = metresPerPixel(stage, model);
     const shift = SHIFT_PX * pixel;
@@ -114,37 +108,28 @@ export function createPicture() {
     addVector(scene.position, shift);
     addQuaternion(scene.quaternion, shift / Math.max(model.height, MIN_REACH));
     addVector(scene.scale, EXACT);
-    for (const { bone, reach, spring } of boneReaches(model.vrm)) {
-      addQuaternion(bone.quaternion, shift / reach, spring);
-      addVector(bone.position, shift, spring);
+    for (const { bone, reach } of boneReaches(model.vrm)) {
+      addQuaternion(bone.quaternion, shift / reach);
+      addVector(bone.position, shift);
     }
     for (const expression of model.vrm.expressionManager?.expressions ?? []) add(expression.weight, WEIGHT_TOLERANCE);
-    return answer();
+    return { values: values.subarray(0, n), tolerances: tolerances.subarray(0, n) };
   };
 }
 
-// Whether a picture whose values were `shown` looks the same as `picture`: every value lies
-// within its tolerance, those a spring bone moves within `springSlack` times it.
-export function looksSame(shown, { values, tolerances, springs }, springSlack = 1) {
-  return (
-    shown != null &&
-    shown.length === values.length &&
-    values.every((v, i) => Math.abs(v - shown[i]) <= tolerances[i] * (springs?.[i] ? springSlack : 1))
-  );
-}
-
-// Remembers the picture on screen; a picture that looks the same need not be drawn.
+// Remembers the last drawn picture; a picture whose every value lies within its tolerance of
+// that one shows the same, so it need not be drawn.
 export function createPictureMemory() {
   let drawn = null;
   return {
-    changed(picture) {
-      if (looksSame(drawn, picture)) return false;
-      drawn = Float64Array.from(picture.values);
+    changed({ values, tolerances }) {
+      const same =
+        drawn &&
+        drawn.length === values.length &&
+        values.every((v, i) => Math.abs(v - drawn[i]) <= tolerances[i]);
+      if (same) return false;
+      drawn = Float64Array.from(values);
       return true;
-    },
-    // A kept picture with these values went on screen instead.
-    shown(values) {
-      drawn = values;
     },
     // The drawn picture is gone (a lost drawing surface came back empty): draw the next step.
     forget() {

@@ -97,10 +97,10 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
   // The host's pushed pointer position: while the window lets clicks through it gets no mouse
   // events, so only the host can tell that the pointer came over the character.
   let cursor = null; // the last pushed position
-  const inside = () => cursor != null && cursor.x >= 0 && cursor.y >= 0 && cursor.x < cursor.w && cursor.y < cursor.h;
   function testCursor() {
     if (press || !cursor) return;
-    if (inside()) followPicture(cursor.x, cursor.y);
+    const { x, y, w, h } = cursor;
+    if (x >= 0 && y >= 0 && x < w && y < h) followPicture(x, y);
     else decide(true);
   }
 
@@ -196,10 +196,6 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     redrawn: testCursor,
     get press() {
       return press;
-    },
-    // Whether the last pushed position lies in the window.
-    get inside() {
-      return inside();
     },
     get ignoring() {
       return ignoring;

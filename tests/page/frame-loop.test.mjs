@@ -1,13 +1,11 @@
 // The frame loop on a clock the test drives: how often it steps at rest on a software renderer
 // and on a GPU, that anything moving is stepped on every animation frame, that a frame a little
-// early still steps, that a step is drawn whenever something the picture shows changed, and
-// what of the resting pictures is kept, shown again and let go.
+// early still steps, and that a step is drawn whenever something the picture shows changed.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
 import { startFrameLoop } from '../../page/frame-loop.js';
-import { BREATH_CYCLE_S, createIdleState } from '../../page/idle-life.js';
-import { CYCLE_STEPS, KEPT_BYTES } from '../../page/rest-cycle.js';
+import { createIdleState } from '../../page/idle-life.js';
 
 const FRAME_MS = 1000 / 60;
 
@@ -44,8 +42,7 @@ function fakeClock({ early = 0 } = {}) {
 }
 
 // A model with the bones breathing and gaze move (without spine and chest it does not breathe),
-// a spring bone at the top of the head that swings on by `swing.speed` each update, a blink
-// expression, and nothing else.
+// a blink expression, and nothing else.
 function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
   const scene = new THREE.Object3D();
   // A chain, each bone 0.3 m above the one before, up to the top of the head.
@@ -57,60 +54,25 @@ function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
     parent = bone;
   }
   const blink = { weight: 0 };
-  const swing = { angle: 0, speed: 0 };
-  const top = nodes.get('top');
   const vrm = {
     scene,
     meta: { metaVersion: '1' },
     humanoid: { getNormalizedBoneNode: (name) => nodes.get(name) ?? null, update() {} },
     expressionManager: { expressions: [blink], setValue: (name, w) => { if (name === 'blink') blink.weight = w; } },
-    springBoneManager: { joints: new Set([{ bone: top }]) },
-    update() {
-      swing.angle += swing.speed;
-      top.rotation.x = swing.angle;
-    },
+    update() {},
   };
   return {
     vrm,
-    swing,
     center: new THREE.Vector3(0, 0.8, 0),
     height: 1.6,
-    width: 0.5,
     ctx: {},
     resetPose: () => nodes.forEach((bone) => bone.rotation.set(0, 0, 0)),
-  };
-}
-
-// Kept resting pictures, as records: what each holds and whether it shows.
-function fakeLayers() {
-  const layers = new Set();
-  let liveShows = true;
-  return {
-    keep(box) {
-      const layer = { box, showing: false, show() { this.showing = true; liveShows = false; }, hide() { this.showing = false; },
-                      release() { layers.delete(this); } };
-      layers.add(layer);
-      return layer;
-    },
-    live() {
-      liveShows = true;
-    },
-    get kept() {
-      return layers.size;
-    },
-    get liveShows() {
-      return liveShows;
-    },
-    get bytes() {
-      return [...layers].reduce((sum, { box }) => sum + box.width * box.height * 4, 0);
-    },
   };
 }
 
 // The page's parts the loop reads, on a fake renderer that counts draws.
 function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
   const clock = fakeClock({ early });
-  const restLayers = fakeLayers();
   const stage = {
     software,
     renderer: {
@@ -135,18 +97,17 @@ function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
     player: { state: { action: null }, update() {} },
     dragMotion: { busy: false, update() {} },
     walkMotion: { busy: false, update() {} },
-    pointer: { press: null, inside: false, redrawn() {} },
-    restLayers,
+    pointer: { press: null, redrawn() {} },
   };
   const stats = startFrameLoop({ ...parts, onShown() {}, clock });
   // The loop's counts over the next `ms`.
   const over = (ms) => {
     const from = { ...stats };
     clock.advance(ms);
-    return Object.fromEntries(['frames', 'steps', 'drawn', 'reused'].map((k) => [k, stats[k] - from[k]]));
+    return Object.fromEntries(['frames', 'steps', 'drawn'].map((k) => [k, stats[k] - from[k]]));
   };
   over(1000); // settled: the first frames and the first blink are past
-  return { ...parts, clock, stats, over };
+  return { ...parts, clock, over };
 }
 
 // Moves the clock on to just after the next step.
@@ -220,17 +181,11 @@ describe('pacing', () => {
 });
 
 describe('drawing', () => {
-  test('a breathing character at rest is drawn for one breathing cycle, then shown from what was kept', () => {
+  test('a breathing character at rest is drawn, but not where the sway turns and hardly moves', () => {
     const { over } = setup();
-    const first = over(BREATH_CYCLE_S * 1000);
-    // Half the cycle: a moment and its mirror share a picture.
-    assert.ok(first.drawn >= 35, JSON.stringify(first));
-    const later = over(10000);
-    // Only the blinks (two or three steps each, every 2.5 to 6 s) are drawn.
-    assert.ok(later.drawn <= 15, JSON.stringify(later));
-    // Every step shows a picture, but for the odd one that falls on the moment of the last.
-    assert.ok(later.drawn + later.reused >= later.steps - 3, JSON.stringify(later));
-    assert.ok(later.reused >= later.steps - 18, JSON.stringify(later));
+    const tenSeconds = over(10000);
+    assert.ok(tenSeconds.drawn >= 10, JSON.stringify(tenSeconds));
+    assert.ok(tenSeconds.drawn < tenSeconds.steps, JSON.stringify(tenSeconds));
   });
 
   test('without a model nothing is drawn after the first frame', () => {
@@ -257,7 +212,6 @@ describe('drawing', () => {
     test(`a change of ${name} is drawn at the next step${drawn ? '' : ' (none)'}`, () => {
       const parts = setup({ model: fakeModel(['hips', 'head']) });
       parts.over(5000); // the first blink is over
-      parts.idle.blinkIn = 60; // and no other comes
       justStepped(parts);
       change(parts);
       const next = parts.over(1000 / 12);
@@ -265,123 +219,4 @@ describe('drawing', () => {
       assert.equal(next.drawn, drawn, JSON.stringify(next));
     });
   }
-});
-
-describe('kept resting pictures', () => {
-  const afterACycle = (options) => {
-    const parts = setup(options);
-    parts.over(BREATH_CYCLE_S * 1000 + 1000);
-    return parts;
-  };
-  // Advances to the first step after `ms` that is not in a blink.
-  const restFor = (parts, ms) => {
-    parts.over(ms);
-    while (parts.idle.blinkT >= 0) parts.over(1000 / 12);
-  };
-
-  test('one picture is kept for a moment and its mirror, about half the cycle, never a blink', () => {
-    const { restLayers } = afterACycle();
-    assert.ok(restLayers.kept > CYCLE_STEPS / 2 - 4 && restLayers.kept <= CYCLE_STEPS / 2 + 2, `${restLayers.kept} kept`);
-  });
-
-  test('with a spring bone lagging the sway, moments keep their own pictures, within the memory', () => {
-    const parts = setup();
-    const { stage, character } = parts;
-    stage.renderer.domElement.width = 380;
-    stage.renderer.domElement.height = 500;
-    // Swings the way the sway moves: a moment and its mirror no longer look the same.
-    const spine = character.current.vrm.humanoid.getNormalizedBoneNode('spine');
-    const top = spine.children[0].children[0].children[0];
-    let before = 0;
-    let lag = 0;
-    character.current.vrm.update = () => {
-      if (spine.rotation.z !== before) [lag, before] = [(spine.rotation.z - before) * 200, spine.rotation.z];
-      top.rotation.x = lag;
-    };
-    parts.over(2 * BREATH_CYCLE_S * 1000);
-    const { kept, bytes } = parts.restLayers;
-    assert.ok(kept > CYCLE_STEPS / 2 + 2 && bytes <= KEPT_BYTES, `${kept} kept, ${bytes} bytes`);
-  });
-
-  test('pictures too big for half a cycle of them within the memory are not kept', () => {
-    const parts = setup();
-    parts.stage.renderer.domElement.width = 2000;
-    parts.stage.renderer.domElement.height = 2600;
-    const cycle = parts.over(BREATH_CYCLE_S * 1000);
-    assert.equal(parts.restLayers.kept, 0);
-    assert.ok(cycle.reused === 0 && cycle.drawn > cycle.steps * 0.9, JSON.stringify(cycle));
-  });
-
-  test('on a GPU nothing is kept: a draw costs the CPU little', () => {
-    const parts = setup({ software: false });
-    const cycle = parts.over(BREATH_CYCLE_S * 1000);
-    assert.equal(parts.restLayers.kept, 0);
-    assert.ok(cycle.reused === 0 && cycle.drawn > cycle.steps * 0.9, JSON.stringify(cycle));
-  });
-
-  // Each is drawn at the next step, at rest, after a cycle whose pictures were all kept.
-  const live = [
-    { name: 'a blink', change: (p) => { p.idle.blinkT = 0; }, steps: 1 },
-    { name: 'a spring bone swinging', change: (p) => { p.character.current.swing.speed = 0.05; }, steps: 12 },
-    { name: 'the gaze moving', change: (p) => { p.idle.cursor = { x: 5000, y: 0, w: 288, h: 384 }; }, steps: 12 },
-    { name: 'the pointer over the window (the hit test reads the drawing buffer)', change: (p) => { p.pointer.inside = true; }, steps: 12 },
-    { name: 'brightness', change: (p) => { p.stage.ambient.intensity *= 1.01; }, steps: 1 },
-  ];
-  for (const { name, change, steps } of live) {
-    test(`${name} is drawn, not shown from what was kept`, () => {
-      const parts = afterACycle();
-      restFor(parts, 0);
-      justStepped(parts);
-      assert.equal(parts.restLayers.liveShows, false, 'a kept picture shows');
-      change(parts);
-      for (let i = 0; i < steps; i++) {
-        const next = parts.over(1000 / 12);
-        assert.deepEqual([next.drawn, next.reused], [1, 0], `step ${i + 1}: ${JSON.stringify(next)}`);
-        assert.equal(parts.restLayers.liveShows, true);
-      }
-    });
-  }
-
-  test('a blink is not kept: after it the kept pictures show again, for the whole cycle', () => {
-    const parts = setup();
-    restFor(parts, 0);
-    parts.idle.blinkIn = 1000; // no blink while the cycle is kept
-    parts.over(BREATH_CYCLE_S * 1000 + 1000);
-    parts.idle.blinkIn = 0;
-    restFor(parts, 500);
-    parts.idle.blinkIn = 1000; // no other blink
-    const cycle = parts.over(BREATH_CYCLE_S * 1000 + 1000);
-    assert.equal(cycle.drawn, 0, JSON.stringify(cycle));
-    assert.ok(cycle.reused >= cycle.steps - 3, JSON.stringify(cycle));
-  });
-
-  // What no kept picture can show any more is let go.
-  const dropped = [
-    { name: 'another model', change: (p) => { p.character.current = fakeModel(); } },
-    { name: 'another drawing size', change: (p) => { p.stage.renderer.domElement.width += 10; } },
-    { name: 'the face view moving the camera', change: (p) => { p.stage.camera.position.z -= 3; } },
-    { name: 'the drawing surface lost', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextlost')) },
-    { name: 'the drawing surface lost and back', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextrestored')) },
-  ];
-  for (const { name, change } of dropped) {
-    test(`${name}: what was kept is let go`, () => {
-      const parts = afterACycle();
-      const before = parts.restLayers.kept;
-      change(parts);
-      parts.over(1000 / 12 + 1);
-      assert.ok(before > 40 && parts.restLayers.kept <= 2, `${before} kept before, ${parts.restLayers.kept} after`);
-    });
-  }
-
-  test('an action plays drawn on every frame; back at rest the kept pictures show again', () => {
-    const parts = afterACycle();
-    parts.player.state.action = { key: 'wave', t: 0 };
-    const acting = parts.over(1000);
-    assert.equal(acting.steps, 60, JSON.stringify(acting));
-    assert.ok(acting.drawn > 30 && acting.reused === 0, JSON.stringify(acting));
-    parts.player.state.action = null;
-    restFor(parts, 200);
-    const after = parts.over(1000);
-    assert.ok(after.reused >= 10, JSON.stringify(after));
-  });
 });

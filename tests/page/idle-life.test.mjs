@@ -92,8 +92,7 @@ describe('the breathing sway', () => {
   }
 
   const cases = [
-    // One swing every three breaths.
-    { name: 'the spine sways sideways', bones: ['spine', 'chest'], bone: 'spine', axis: 'z', peak: 0.02, period: (3 * 2 * Math.PI) / 2.2 },
+    { name: 'the spine sways sideways', bones: ['spine', 'chest'], bone: 'spine', axis: 'z', peak: 0.02, period: 2 * Math.PI / 0.8 },
     { name: 'the chest breathes', bones: ['spine', 'chest'], bone: 'chest', axis: 'x', peak: 0.015, period: 2 * Math.PI / 2.2 },
     { name: 'without a chest the spine breathes', bones: ['spine'], bone: 'spine', axis: 'x', peak: 0.015, period: 2 * Math.PI / 2.2 },
   ];
@@ -113,7 +112,7 @@ describe('the breathing sway', () => {
     const vrm = fakeVrm({ bones: ['spine', 'chest', 'head'] });
     vrm.rotation('spine').set(0.1, 0.2, 0.3);
     updateIdle(vrm, 1.5);
-    const expected = { spine: [0.1, 0.2, 0.3 + Math.sin(1.1) * 0.02], chest: [Math.sin(3.3) * 0.015, 0, 0], head: [0, 0, 0] };
+    const expected = { spine: [0.1, 0.2, 0.3 + Math.sin(1.2) * 0.02], chest: [Math.sin(3.3) * 0.015, 0, 0], head: [0, 0, 0] };
     for (const [bone, xyz] of Object.entries(expected)) {
       const got = vrm.rotation(bone).toArray().slice(0, 3);
       assert.ok(got.every((v, i) => Math.abs(v - xyz[i]) < 1e-12), `${bone}: ${got} not ${xyz}`);

@@ -1,14 +1,13 @@
-// What decides that a resting character needs drawing: the memory of the picture on screen with
-// its tolerances, and the moments of the breathing cycle whose pictures are kept and shared.
+// What decides that a resting character needs drawing: the memory of the last drawn picture with
+// its tolerances, and the breathing sway held while it stays within its tolerance.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { BREATH_CYCLE_S, breathAt } from '../../page/idle-life.js';
-import { createPictureMemory, looksSame } from '../../page/picture.js';
-import { CYCLE_STEPS, SPRING_SLACK, mirrorSlot, restMoment } from '../../page/rest-cycle.js';
+import { createHeldBreath } from '../../page/held-breath.js';
+import { breathAt } from '../../page/idle-life.js';
+import { createPictureMemory } from '../../page/picture.js';
 
-const picture = (values, tolerance = 0.01, springs = values.map(() => 0)) => ({ values, tolerances: values.map(() => tolerance), springs });
-
-describe('the picture on screen', () => {
+describe('the last drawn picture', () => {
+  const picture = (values, tolerance = 0.01) => ({ values, tolerances: values.map(() => tolerance) });
   test('a step is drawn when a value moved beyond its tolerance of the drawn one, or the layout changed', () => {
     const memory = createPictureMemory();
     const steps = [
@@ -22,46 +21,39 @@ describe('the picture on screen', () => {
     ];
     for (const [step, drawn, what] of steps) assert.equal(memory.changed(step), drawn, what);
   });
-
-  test('a kept picture shown instead is what later steps are measured from', () => {
-    const memory = createPictureMemory();
-    memory.changed(picture([0, 1]));
-    memory.changed(picture([0, 1.02]));
-    memory.shown(Float64Array.from([0, 1.015]));
-    assert.equal(memory.changed(picture([0, 1.024])), false, 'within the tolerance of the shown one');
-  });
-
-  test('values a spring bone moves may differ by the slack asked for, the others never', () => {
-    const shown = [0, 1];
-    const springOnly = picture([0, 1 + 0.01 * (SPRING_SLACK - 1)], 0.01, [0, 1]);
-    assert.equal(looksSame(shown, springOnly), false);
-    assert.equal(looksSame(shown, springOnly, SPRING_SLACK), true);
-    assert.equal(looksSame(shown, picture([0.02, 1], 0.01, [0, 1]), SPRING_SLACK), false);
-  });
 });
 
-describe('the moments of the breathing cycle', () => {
-  const close = (a, b) => Math.abs(a.spine - b.spine) < 1e-12 && Math.abs(a.chest - b.chest) < 1e-12;
+describe('the held breathing sway', () => {
+  const BREATH_TOLERANCE = 0.0025;
+  // The held and live sway at 12 steps a second over a minute.
+  function sway(tolerance) {
+    const held = createHeldBreath();
+    const steps = [];
+    for (let i = 0; i < 720; i++) {
+      const t = 100 + i / 12;
+      steps.push({ held: { ...held.at(t, tolerance) }, live: breathAt(t) });
+    }
+    return steps;
+  }
 
-  test('the sway repeats every cycle', () => {
-    for (const t of [0.3, 2.9, 7.1]) assert.ok(close(breathAt(t), breathAt(t + BREATH_CYCLE_S)), `at ${t} s`);
-  });
-
-  test('a moment lies within half a step of the time asked, and its slot comes round with the cycle', () => {
-    const step = BREATH_CYCLE_S / CYCLE_STEPS;
-    for (const t of [0, 0.04, 1.234, 55.5]) {
-      const moment = restMoment(t);
-      assert.ok(Math.abs(moment.t - t) <= step / 2 + 1e-9, JSON.stringify({ t, moment }));
-      assert.equal(restMoment(t + BREATH_CYCLE_S).slot, moment.slot);
+  test('never strays further from the live sway than its tolerance', () => {
+    for (const { held, live } of sway(BREATH_TOLERANCE)) {
+      assert.ok(Math.abs(held.spine - live.spine) <= BREATH_TOLERANCE, JSON.stringify({ held, live }));
+      assert.ok(Math.abs(held.chest - live.chest) <= BREATH_TOLERANCE, JSON.stringify({ held, live }));
     }
   });
 
-  test('every slot shows the same pose as its mirror, and slots one apart do not', () => {
-    for (let slot = 0; slot < CYCLE_STEPS; slot++) {
-      const at = (s) => breathAt((s * BREATH_CYCLE_S) / CYCLE_STEPS);
-      assert.ok(close(at(slot), at(mirrorSlot(slot))), `slot ${slot} and ${mirrorSlot(slot)}`);
-      assert.equal(mirrorSlot(mirrorSlot(slot)), slot);
-      assert.ok(!close(at(slot), at(slot + 1)), `slot ${slot} and the next`);
+  test('changes far less often than holding the present pose would', () => {
+    const steps = sway(BREATH_TOLERANCE);
+    const changes = steps.filter((s, i) => i > 0 && s.held.chest !== steps[i - 1].held.chest).length;
+    let present = null;
+    let naive = 0;
+    for (const { live } of steps) {
+      const far = (a, b) => Math.abs(a - b) > BREATH_TOLERANCE;
+      if (present && !far(present.spine, live.spine) && !far(present.chest, live.chest)) continue;
+      if (present) naive++;
+      present = live;
     }
+    assert.ok(changes > 20 && changes < naive * 0.7, `${changes} changes, holding the present pose ${naive}`);
   });
 });

@@ -23,10 +23,6 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
 const STARTS = 5; // start-ups per program and count; the table shows their median
-// Measuring starts this long after every window has drawn: the program's resting pictures are
-// kept over a breathing cycle (8.6 s) once the gaze has settled on the still pointer; with ten
-// characters, at a few steps a second until then, that takes a few minutes.
-const settleMs = (n) => (n >= 10 ? 150000 : 30000);
 const MiB = 2 ** 20;
 
 // The n pages of whichever program listens on the port.
@@ -63,19 +59,17 @@ async function startDrawn(desktop, start, n) {
   }
 }
 
-// `prepare(pages)` runs once the windows have settled, just before the span measured.
+// `prepare(pages)` runs once every window is drawn, before the span measured.
 async function measure(desktop, start, n, prepare = async () => {}) {
   const { program, pages, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
   try {
-    await sleep(settleMs(n));
     await prepare(pages);
+    await sleep(3000);
     const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
     await sleep(SECONDS * 1000);
     const [u1, t1, f1] = [usage(program.pid), threadTicks(program.pid), await stats()];
     const percent = (ticks) => (ticks / CLOCK_TICKS / SECONDS) * 100;
-    // Frames put on screen: drawn, or (the program at rest) kept ones shown again.
-    const shown = (s) => s.drawn + (s.reused ?? 0);
-    const fps = f1.map((s, i) => (shown(s) - shown(f0[i])) / ((s.at - f0[i].at) / 1000));
+    const fps = f1.map((s, i) => (s.drawn - f0[i].drawn) / ((s.at - f0[i].at) / 1000));
     return { processes: u1.processes, rss: u1.rssBytes / MiB, pss: u1.pssBytes / MiB, cpu: percent(u1.cpuTicks - u0.cpuTicks),
              outside: percent(t1.other - t0.other), fps: mean(fps), fpsEach: fps, firstFrameS };
   } finally {

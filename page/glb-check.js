@@ -12,7 +12,7 @@ const VRM_EXTENSIONS = ['VRMC_vrm', 'VRM'];
 
 // The container's JSON, or the reason it cannot be read: not glTF 2.0 at all, or a header, chunk
 // or JSON that does not hold together (a damaged or cut-off file).
-export function readGlb(bytes) {
+function readGlb(bytes) {
   const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
   if (bytes.byteLength < 4 || view.getUint32(0, true) !== MAGIC) return { reason: NOT_VRM_REASON };
   if (bytes.byteLength < HEADER_BYTES) return { reason: DAMAGED_REASON };

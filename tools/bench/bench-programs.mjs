@@ -6,7 +6,7 @@ import { spawn, execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { privateDirs } from '../../tests/private-home.mjs';
-import { makeHome, PROGRAM, startProgram } from '../../tests/e2e/desktop.mjs';
+import { makeHome, PROGRAM, startProgram, waitFor } from '../../tests/e2e/desktop.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
@@ -40,3 +40,15 @@ export function startViewer(desktop, n) {
   return { pid: child.pid, stats: () => window.__frames,
            stop: async () => { child.kill('SIGTERM'); await exit; home.remove(); } };
 }
+
+// The n pages of whichever program listens on the debugging port, once all n are there.
+export const pagesOn = (port, n, { interval } = {}) => waitFor(async () => {
+  try {
+    const pages = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).filter((t) => t.type === 'page');
+    return pages.length === n && pages;
+  } catch {
+    return false;
+  }
+}, { what: `${n} pages`, timeout: 60000, interval });
+
+export const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];

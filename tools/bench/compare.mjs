@@ -15,7 +15,7 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { CLOCK_TICKS, threadTicks, usage } from './process-usage.mjs';
-import { buildViewer, LUMIKIN, startLumikin, startViewer } from './bench-programs.mjs';
+import { buildViewer, LUMIKIN, median, pagesOn, startLumikin, startViewer } from './bench-programs.mjs';
 import { startDesktop, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
 
@@ -24,16 +24,6 @@ const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
 const STARTS = 5; // start-ups per program and count; the table shows their median
 const MiB = 2 ** 20;
-
-// The n pages of whichever program listens on the port.
-const pagesOn = (port, n) => waitFor(async () => {
-  try {
-    const pages = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).filter((t) => t.type === 'page');
-    return pages.length === n && pages;
-  } catch {
-    return false;
-  }
-}, { what: `${n} pages`, timeout: 60000 });
 
 // Starts the program with n windows and waits until every one has drawn its first frame.
 async function startDrawn(desktop, start, n) {
@@ -89,7 +79,6 @@ async function firstFrames(desktop, n, first) {
       times[name].push(run.firstFrameS);
     }
   }
-  const median = (list) => list.sort((a, b) => a - b)[Math.floor(list.length / 2)];
   return { lumikin: median(times.lumikin), viewer: median(times.viewer), each: times };
 }
 
@@ -116,7 +105,8 @@ try {
     const starts = await firstFrames(desktop, n, { lumikin: lumikin.firstFrameS, viewer: viewer.firstFrameS });
     lumikin.firstFrameS = starts.lumikin;
     viewer.firstFrameS = starts.viewer;
-    startUps.push(`${n}: Lumikin ${starts.each.lumikin.map((t) => t.toFixed(2)).join(' ')}; viewer ${starts.each.viewer.map((t) => t.toFixed(2)).join(' ')}`);
+    const sorted = (list) => [...list].sort((a, b) => a - b).map((t) => t.toFixed(2)).join(' ');
+    startUps.push(`${n}: Lumikin ${sorted(starts.each.lumikin)}; viewer ${sorted(starts.each.viewer)}`);
     const ratio = Object.fromEntries(KEYS.map((k) => [k, lumikin[k] / viewer[k]]));
     rows.push([`Lumikin, ${n}`, lumikin], [`bare viewer, ${n}`, viewer], [`ratio, ${n}`, ratio]);
   }

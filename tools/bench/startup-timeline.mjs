@@ -8,7 +8,7 @@
 //   node tools/bench/startup-timeline.mjs [windows] [start-ups]
 import { readFileSync } from 'node:fs';
 import os from 'node:os';
-import { buildViewer, startLumikin, startViewer } from './bench-programs.mjs';
+import { buildViewer, median, pagesOn, startLumikin, startViewer } from './bench-programs.mjs';
 import { CLOCK_TICKS, ticksByThread } from './process-usage.mjs';
 import { startDesktop, waitFor } from '../../tests/e2e/desktop.mjs';
 import { connect, debuggingPort } from '../../tests/e2e/page-probe.mjs';
@@ -53,14 +53,7 @@ async function timeline(desktop, start) {
   const watch = setInterval(() => { if (child == null && children(program.pid).length) child = Date.now(); }, 5);
   let pages = [];
   try {
-    const targets = await waitFor(async () => {
-      try {
-        const list = (await (await fetch(`http://127.0.0.1:${port}/json/list`)).json()).filter((t) => t.type === 'page');
-        return list.length === WINDOWS && list;
-      } catch {
-        return false;
-      }
-    }, { what: 'pages', timeout: 60000, interval: 50 });
+    const targets = await pagesOn(port, WINDOWS, { interval: 50 });
     pages = await Promise.all(targets.map(connect));
     const times = await waitFor(async () => {
       const all = await Promise.all(pages.map((p) => p.evaluate(PAGE_TIMES).catch(() => null)));
@@ -76,8 +69,6 @@ async function timeline(desktop, start) {
     delete desktop.env.QTWEBENGINE_REMOTE_DEBUGGING;
   }
 }
-
-const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 function report(name, runs) {
   const keys = Object.keys(runs[0].pages[0]);

@@ -105,19 +105,18 @@ void CharacterWindow::page_lost() {
 
 void CharacterWindow::reload_lost_page() {
     auto* page = view_->page();
-    auto started = std::make_shared<QMetaObject::Connection>();
-    *started = connect(page, &QWebEnginePage::loadStarted, this, [page, started] {
-        QObject::disconnect(*started);
-        // The renderer started for the reload paints white unless told the background again, and
-        // the same colour counts as no change: the other fully transparent one.
-        const QColor now = page->backgroundColor();
-        page->setBackgroundColor(now == QColor(0, 0, 0, 0) ? QColor(255, 255, 255, 0) : QColor(0, 0, 0, 0));
-    });
-    auto finished = std::make_shared<QMetaObject::Connection>();
-    *finished = connect(page, &QWebEnginePage::loadFinished, this, [this, finished] {
-        QObject::disconnect(*finished);
-        setWindowOpacity(revealed_ ? 1 : 0);
-    });
+    connect(
+        page, &QWebEnginePage::loadStarted, this,
+        [page] {
+            // The renderer started for the reload paints white unless told the background again, and
+            // the same colour counts as no change: the other fully transparent one.
+            const QColor now = page->backgroundColor();
+            page->setBackgroundColor(now == QColor(0, 0, 0, 0) ? QColor(255, 255, 255, 0) : QColor(0, 0, 0, 0));
+        },
+        Qt::SingleShotConnection);
+    connect(
+        page, &QWebEnginePage::loadFinished, this, [this] { setWindowOpacity(revealed_ ? 1 : 0); },
+        Qt::SingleShotConnection);
     load_page();
 }
 

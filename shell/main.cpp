@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
 
     const std::filesystem::path path = *folder / "config.json";
     SettingsRead read = read_settings(path);
-    if (read.unreadable) std::fprintf(stderr, "%s\n", unreadable_settings_line(*read.unreadable).c_str());
+    if (read.unreadable) shell.diagnostic(unreadable_settings_line(*read.unreadable));
     Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));

@@ -19,7 +19,7 @@ void stand_on_first_foot_ratio(PlacementHost& host, const std::string& label) {
     const bool moved_by_system = opened_at && *opened_at != Position{r->x, r->y};
     if (const auto work = host.windows.work_area(label)) {
         const int32_t floor = floor_y(*work, r->height, foot_ratio_of(host.state, label));
-        const int64_t magnet = trunc_i32(FLOOR_MAGNET_LOGICAL * scale_or_one(host, label));
+        const int64_t magnet = floor_magnet(host, label);
         const int64_t edge_gap = int64_t(work->y) + work->height - (int64_t(r->y) + r->height);
         const bool near_floor = std::llabs(int64_t(floor) - r->y) <= magnet || std::llabs(edge_gap) <= magnet;
         if ((near_floor || moved_by_system) && floor != r->y) (void)host.windows.move_window(label, r->x, floor);

@@ -103,9 +103,9 @@ describe('touch', () => {
 });
 
 const debugFrames = (page) => page.evaluate(() => window.__lumikinDebug.frames);
+const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
 
 describe('click-through', () => {
-  const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
   test('the pushed pointer over a transparent pixel keeps it click-through', async () => {
     await withCharacter({}, async (session) => {
       Object.assign(session.cursor, { x: 3, y: 3 });
@@ -250,7 +250,6 @@ describe('a window without a character', () => {
   // "glTF" and a header, then nothing: what a cut-off download leaves.
   const truncated = new Uint8Array([...Buffer.from('glTF'), 2, 0, 0, 0, 27, 0, 0, 0, ...new Array(15).fill(0)]);
   const brokenModel = (host) => host.handle('get_model', () => json(BROKEN));
-  const ignoreCalls = (host) => host.callsOf('set_ignore_mouse').map((c) => c.args.ignore);
 
   const withMessageOnly = (body) =>
     withPage(browser, { files: { [BROKEN]: truncated }, setup: brokenModel }, async (session) => {

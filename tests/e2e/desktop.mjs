@@ -233,12 +233,28 @@ export function differingBox({ x: rx, y: ry, width, height, raw }) {
 
 // A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app;
 // `writeConfig` writes it from an object.
+// The program's renderer processes: forked from the web engine's zygote helper, whose command
+// line they keep.
+export function renderers(pid) {
+  const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,args='], { encoding: 'utf8' }).trim().split('\n')
+    .map((line) => line.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean)
+    .map(([, p, pp, args]) => ({ pid: Number(p), ppid: Number(pp), args }));
+  const found = new Map([[pid, rows.find((r) => r.pid === pid)]]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const r of rows) if (found.has(r.ppid) && !found.has(r.pid)) { found.set(r.pid, r); grew = true; }
+  }
+  const helper = (p) => found.get(p)?.args.includes('QtWebEngineProcess');
+  return [...found.values()].filter((r) => r && helper(r.pid) && helper(r.ppid)).map((r) => r.pid);
+}
+
 export function makeHome() {
   const home = mkdtempSync(path.join(tmpdir(), 'lumikin-e2e-'));
   const configFile = path.join(home, 'config', 'com.lumikin.app', 'config.json');
   return {
     home,
     configFile,
+    crashLog: path.join(home, 'state', 'com.lumikin.app', 'crashes.log'),
     writeConfig: (config) => {
       mkdirSync(path.dirname(configFile), { recursive: true });
       writeFileSync(configFile, JSON.stringify(config));

@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
 import { BACKGROUND, READY_TIMEOUT, SCREEN, characterBox, characterWindows, geometry, makeHome, screenshot, startDesktop,
-         startProgram, waitFor, windowProcess } from './desktop.mjs';
+         renderers, startProgram, waitFor, windowProcess } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, port;
@@ -30,20 +30,6 @@ after(async () => {
   desktop?.stop();
 });
 
-// The program's renderer processes: forked from a zygote helper, whose command line they keep.
-function renderers() {
-  const all = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,args='], { encoding: 'utf8' }).split('\n')
-    .map((line) => line.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean)
-    .map(([, pid, ppid, args]) => ({ pid: Number(pid), ppid: Number(ppid), args }));
-  const mine = new Set([run.child.pid]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const p of all) if (mine.has(p.ppid) && !mine.has(p.pid)) { mine.add(p.pid); grew = true; }
-  }
-  const helper = (pid) => all.find((p) => p.pid === pid)?.args.includes('QtWebEngineProcess');
-  return all.filter((p) => mine.has(p.pid) && helper(p.pid) && helper(p.ppid)).map((p) => p.pid);
-}
-
 async function everyModelShown() {
   const pages = await Promise.all((await pageTargets(port, 3)).map(connect));
   try {
@@ -55,9 +41,9 @@ async function everyModelShown() {
 }
 
 const killRenderer = async () => {
-  const [pid] = await waitFor(() => { const list = renderers(); return list.length === 1 && list; }, { what: 'one renderer' });
+  const [pid] = await waitFor(() => { const list = renderers(run.child.pid); return list.length === 1 && list; }, { what: 'one renderer' });
   process.kill(pid, 'SIGKILL');
-  await waitFor(() => !renderers().includes(pid), { what: 'the renderer gone' });
+  await waitFor(() => !renderers(run.child.pid).includes(pid), { what: 'the renderer gone' });
 };
 
 // Screen pixels as [r, g, b], read from one screenshot.
@@ -87,7 +73,7 @@ function transparentAroundTheCharacters() {
 
 test('three characters are drawn by one renderer process, each window see-through around its character', async () => {
   await everyModelShown();
-  assert.equal(renderers().length, 1);
+  assert.equal(renderers(run.child.pid).length, 1);
   await waitFor(transparentAroundTheCharacters, { what: 'the desktop around every character', timeout: 30000 });
 });
 
@@ -105,7 +91,7 @@ test('the third loss within a minute ends the drawing process, and the character
   const ended = () => /세 번 멈춰/.test(run.stderr);
   for (let kill = 0; kill < 3 && !ended(); kill++) {
     await killRenderer();
-    await waitFor(() => ended() || renderers().length === 1, { what: 'the page back or the end', timeout: READY_TIMEOUT });
+    await waitFor(() => ended() || renderers(run.child.pid).length === 1, { what: 'the page back or the end', timeout: READY_TIMEOUT });
   }
   const back = () => {
     const ids = characterWindows(desktop.env);
@@ -114,7 +100,7 @@ test('the third loss within a minute ends the drawing process, and the character
   await waitFor(back, { what: 'the characters from a new drawing process', timeout: READY_TIMEOUT });
   assert.equal(run.stderr.match(/캐릭터를 그리는 화면이 1분 안에 세 번 멈춰 종료합니다/g)?.length, 1, run.stderr);
   assert.match(run.stderr, /다시 시작합니다 \(exit status 70\)/);
-  assert.match(readFileSync(path.join(home.home, 'state', 'com.lumikin.app', 'crashes.log'), 'utf8'), / exit status 70\n$/);
+  assert.match(readFileSync(home.crashLog, 'utf8'), / exit status 70\n$/);
   const places = characterWindows(desktop.env).map((id) => geometry(desktop.env, id)).map((g) => [g.x, g.y]).sort((a, b) => a[0] - b[0]);
   assert.deepEqual(places, Object.values(CONFIG.fenns).map((f) => f.position));
   assert.equal(run.exited, null);

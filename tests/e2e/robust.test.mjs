@@ -9,7 +9,7 @@ import { mkdirSync, openSync, closeSync, ftruncateSync, readFileSync, writeFileS
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { geometry, makeHome, menuWindows, messageBox, onlyCharacterWindow, settledGeometry, startDesktop,
-         startProgram, waitFor, x } from './desktop.mjs';
+         renderers, startProgram, waitFor, x } from './desktop.mjs';
 import { chooseWithKeys } from './menu-keys.mjs';
 
 let desktop;
@@ -24,21 +24,6 @@ const closeMenus = () => waitFor(() => {
   return false;
 }, { what: 'the menu to close', timeout: 5000, interval: 300 });
 const middleOf = (g) => ({ x: g.x + Math.round(g.width / 2), y: g.y + Math.round(g.height / 2) });
-
-// The program's renderer processes: forked from the web engine's zygote helper, whose command
-// line they keep.
-function renderers(pid) {
-  const rows = execFileSync('ps', ['-e', '-o', 'pid=,ppid=,args='], { encoding: 'utf8' }).trim().split('\n')
-    .map((line) => line.trim().match(/^(\d+)\s+(\d+)\s+(.*)$/)).filter(Boolean)
-    .map(([, p, pp, args]) => ({ pid: Number(p), ppid: Number(pp), args }));
-  const found = new Map([[pid, rows.find((r) => r.pid === pid)]]);
-  for (let grew = true; grew;) {
-    grew = false;
-    for (const r of rows) if (found.has(r.ppid) && !found.has(r.pid)) { found.set(r.pid, r); grew = true; }
-  }
-  const helper = (p) => found.get(p)?.args.includes('QtWebEngineProcess');
-  return [...found.values()].filter((r) => r && helper(r.pid) && helper(r.ppid)).map((r) => r.pid);
-}
 
 // A small window behind a point whose button ends it with code 0, so a click that reaches it is seen.
 async function windowBehind(left, top) {

@@ -13,7 +13,7 @@ import { privateDirs } from '../private-home.mjs';
 
 const SAVED = { x: 300, y: 200 };
 let desktop, home, run;
-const crashLog = () => path.join(home.home, 'state', 'com.lumikin.app', 'crashes.log');
+const crashLog = () => home.crashLog;
 const crashLines = () => (existsSync(crashLog()) ? readFileSync(crashLog(), 'utf8').split('\n').filter(Boolean) : []);
 
 before(async () => {
@@ -128,7 +128,7 @@ test('the desktop going away ends the program with one line and no crash', async
     ending.server.kill('SIGKILL');
     assert.deepEqual(await last.exit, { code: 0, signal: null });
     assert.equal(last.stderr.match(/화면과의 연결이 끊어져 종료합니다/g)?.length, 1, last.stderr);
-    assert.equal(existsSync(path.join(own.home, 'state', 'com.lumikin.app', 'crashes.log')), false);
+    assert.equal(existsSync(own.crashLog), false);
   } finally {
     own.remove();
     ending.stop();

@@ -150,7 +150,6 @@ void CharacterWindow::follow_page_silence() {
     const bool silent = silence_.silent(host_.process.now());
     if (silent == silent_) return;
     silent_ = silent;
-    stand_in_->setGeometry(rect());
     stand_in_->setVisible(silent);
     if (silent) stand_in_->raise();
     apply_click_through();

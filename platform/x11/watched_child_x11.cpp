@@ -32,6 +32,13 @@ sigset_t ending_set() {
     return set;
 }
 
+void take_default_action(int signal) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+}
+
 void catch_ending_signals() {
     struct sigaction action {};
     action.sa_handler = pass_on;
@@ -42,10 +49,7 @@ void catch_ending_signals() {
 
 // Ends this process as the signal would have, had it not been passed on.
 [[noreturn]] void end_by(int signal) {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    sigaction(signal, &action, nullptr);
+    take_default_action(signal);
     const sigset_t set = ending_set();
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
     raise(signal);
@@ -105,10 +109,7 @@ Result<ChildEnd> run_watched(const Command& command) {
         // already gone by now would never send the signal.
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
-        struct sigaction plain {};
-        plain.sa_handler = SIG_DFL;
-        sigemptyset(&plain.sa_mask);
-        for (int signal : ENDING_SIGNALS) sigaction(signal, &plain, nullptr);
+        for (int signal : ENDING_SIGNALS) take_default_action(signal);
         sigprocmask(SIG_SETMASK, &before, nullptr);
         execv(program.c_str(), argv.data());
         const int why = errno;

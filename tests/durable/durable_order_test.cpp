@@ -20,13 +20,6 @@ namespace {
 std::vector<std::string> journal;
 fs::path watched; // the file being replaced
 
-std::string contents_of(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 } // namespace
 
 namespace platform {
@@ -45,11 +38,11 @@ int flush_to_disk(int fd) {
     return ::fsync(fd);
 }
 int close_file(int fd) {
-    journal.push_back(contents_of(watched) == "old" ? "close, the old file still in place" : "close, too late");
+    journal.push_back(testing::read_text(watched) == "old" ? "close, the old file still in place" : "close, too late");
     return ::close(fd);
 }
 void flush_folder(const fs::path& folder) {
-    const bool renamed = contents_of(watched) == "new" && !fs::exists(fs::path(watched) += ".tmp");
+    const bool renamed = testing::read_text(watched) == "new" && !fs::exists(fs::path(watched) += ".tmp");
     journal.push_back("flush " + folder.filename().string() + (renamed ? " after the rename" : " before the rename"));
 }
 
@@ -66,7 +59,7 @@ TEST(DurableFile, TheContentsReachTheDiskBeforeTheRenameAndTheFolderIsFlushedAft
     EXPECT_EQ(journal,
               (std::vector<std::string>{"open config.json.tmp", "write", "flush", "close, the old file still in place",
                                         "flush " + folder.filename().string() + " after the rename"}));
-    EXPECT_EQ(contents_of(watched), "new");
+    EXPECT_EQ(testing::read_text(watched), "new");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // Keys and signatures made by the real minisign tool, as the release script makes them.
+#include "temp_dir.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -12,13 +14,6 @@
 #include <unistd.h>
 
 namespace lumikin::testing {
-
-inline std::string read_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 inline void run_tool(const std::string& command) {
     if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) throw std::runtime_error("failed: " + command);

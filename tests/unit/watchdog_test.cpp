@@ -18,13 +18,6 @@ using testing::TempDir;
 ChildEnd exited(int code) { return {false, code, ""}; }
 ChildEnd signalled(const char* name, int number = 11) { return {true, number, name}; }
 
-std::string read(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 size_t line_count(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
 TEST(ChildEnd, OnlyFaultsAndTheRendererGivingUpAreCrashes) {
@@ -77,7 +70,7 @@ TEST(CrashLog, RecordsIntoAFolderItMakesAndKeepsFiftyLines) {
     TempDir dir;
     const CrashFiles files{dir.path() / "state" / "com.lumikin.app"};
     for (int i = 1; i <= 55; ++i) ASSERT_TRUE(record_crash(files, "crash " + std::to_string(i)));
-    const std::string log = read(files.log());
+    const std::string log = testing::read_text(files.log());
     EXPECT_EQ(line_count(log), CRASH_LOG_LINES);
     EXPECT_EQ(log.substr(0, log.find('\n')), "crash 6");
     EXPECT_EQ(log.substr(log.rfind('\n', log.size() - 2) + 1), "crash 55\n");
@@ -90,7 +83,7 @@ TEST(CrashLog, ALogGrownHugeIsReadFromItsEnd) {
     huge += "\nlast old line\n";
     dir.file("crashes.log", huge);
     ASSERT_TRUE(record_crash(files, "new"));
-    EXPECT_EQ(read(files.log()), "last old line\nnew\n");
+    EXPECT_EQ(testing::read_text(files.log()), "last old line\nnew\n");
 }
 
 TEST(CrashLog, AFolderThatCannotBeMadeIsAFailureText) {
@@ -144,7 +137,7 @@ struct Watching : ::testing::Test {
         };
         return watch(w);
     }
-    std::string log() { return read(files.log()); }
+    std::string log() { return testing::read_text(files.log()); }
 
     TempDir dir;
     CrashFiles files{dir.path() / "com.lumikin.app"};

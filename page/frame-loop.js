@@ -1,15 +1,22 @@
 // The frame loop: every step starts from the base pose and adds the layers in order (idle motion
 // or breathing, gaze, blink, then exactly one motion layer), then draws if the picture changed
-// visibly. Steps come every animation frame while something moves, at the rest rate otherwise.
+// visibly. Steps come every animation frame while something moves, at the rest rate otherwise,
+// and at the yield rate while another character moves (on a software renderer).
 import * as THREE from 'three';
-import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE } from './frame-pacing.js';
+import { createFramePacer, REST_FPS_GPU, REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from './frame-pacing.js';
 import { gpuDone } from './gpu-fence.js';
 import { breathTolerance, createHeldBreath } from './held-breath.js';
-import { applyBreath, breathAt, updateBlink, updateLook } from './idle-life.js';
+import { applyBreath, breathAt, gazeSettled, updateBlink, updateLook } from './idle-life.js';
+import { createNeighbourMotion } from './neighbour-motion.js';
 import { createPicture, createPictureMemory, metresPerPixel } from './picture.js';
 
 // A long stall (hidden window, busy machine) advances time-based motion by at most this much.
 const MAX_DT_S = 0.1;
+// A step held back on purpose is no stall: it advances by the time it waited.
+const YIELD_MAX_DT_S = 1.5 / YIELD_FPS_SOFTWARE;
+// The head still turning towards the pointer by more than this (radians) keeps the rest rate:
+// the gaze eases by steps, and at the yield rate it would lag for seconds.
+const GAZE_SETTLED_RAD = 0.01;
 // Spring bones integrate step by step: at the rest rate a stiff one overshoots and flips back and
 // forth on every step, and never settles. Steps of at most this much keep them as calm as at 60 fps.
 const SPRING_STEP_S = 1 / 60;
@@ -21,11 +28,12 @@ const FADE_MS = 250;
 // comes late, which would leave the window click-through under the pointer for that long.
 const pageClock = { frame: (run) => requestAnimationFrame(run) };
 
-// onShown() runs once, when the GPU has finished the first frame with a model. Answers the
-// loop's counts.
-export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock }) {
+// onShown() runs once, when the GPU has finished the first frame with a model. `neighbours`
+// hears whether another character moves (neighbour-motion.js). Answers the loop's counts.
+export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock,
+                                 neighbours = createNeighbourMotion() }) {
   const timer = new THREE.Timer();
-  const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU);
+  const pacer = stage.software ? createFramePacer(REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE) : createFramePacer(REST_FPS_GPU);
   const pictureOf = createPicture();
   const drawnPicture = createPictureMemory();
   const breath = createHeldBreath();
@@ -51,10 +59,20 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     else player.update(ctx, dt, pointer.press != null);
   }
 
-  function step(timestamp) {
+  // Whether this resting page leaves the drawing to a moving neighbour. Not before its first
+  // picture, nor during a blink, which is shorter than a yield step and would be missed, nor
+  // while the pointer moves or the gaze still turns after it.
+  let steppedCursor = null;
+  function yielding(now, self) {
+    if (!neighbours.moving(now) || !stage.software || self || stats.shownAt == null || idle.blinkT >= 0) return false;
+    return idle.cursor === steppedCursor && gazeSettled(idle, GAZE_SETTLED_RAD);
+  }
+
+  function step(timestamp, maxDt) {
     timer.update(timestamp);
-    const dt = Math.min(timer.getDelta(), MAX_DT_S);
+    const dt = Math.min(timer.getDelta(), maxDt);
     const model = character.current;
+    steppedCursor = idle.cursor;
     if (model) {
       const { vrm } = model;
       const live = breathAt(timer.getElapsed());
@@ -95,9 +113,12 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     clock.frame(tick);
     stats.frames++;
     stats.at = timestamp;
-    if (!pacer.due(timestamp, moving(timestamp))) return;
+    const self = moving(timestamp);
+    if (self) neighbours.tell(timestamp);
+    const yields = yielding(timestamp, self);
+    if (!pacer.due(timestamp, self, yields)) return;
     stats.steps++;
-    const model = step(timestamp);
+    const model = step(timestamp, yields ? YIELD_MAX_DT_S : MAX_DT_S);
     if (drawnPicture.changed(pictureOf(stage, model))) draw(model);
   }
 

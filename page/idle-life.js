@@ -43,16 +43,32 @@ export function updateIdle(vrm, t) {
   applyBreath(vrm, breathAt(t));
 }
 
+// The pointer in half-windows from the window's middle, up and right positive, within reach.
+function pointerAt({ x, y, w, h }) {
+  return { nx: clamp((x / w - 0.5) * 2, -LOOK_REACH, LOOK_REACH), ny: clamp((0.5 - y / h) * 2, -LOOK_REACH, LOOK_REACH) };
+}
+
+// The head turn the gaze eases towards.
+function headGoal({ nx, ny }) {
+  return { yaw: clamp(nx, -1, 1) * LOOK_YAW_MAX, pitch: clamp(-ny, -1, 1) * LOOK_PITCH_MAX };
+}
+
+// Whether the head has all but finished turning towards the pointer (radians).
+export function gazeSettled(state, tolerance) {
+  const goal = headGoal(pointerAt(state.cursor));
+  return Math.abs(goal.yaw - state.look.yaw) <= tolerance && Math.abs(goal.pitch - state.look.pitch) <= tolerance;
+}
+
 // Moves the look target (which the eyes follow) and turns the head a little towards the pointer.
 export function updateLook(state, model, lookTarget) {
-  const { x, y, w, h } = state.cursor;
-  const nx = clamp((x / w - 0.5) * 2, -LOOK_REACH, LOOK_REACH);
-  const ny = clamp((0.5 - y / h) * 2, -LOOK_REACH, LOOK_REACH);
+  const pointer = pointerAt(state.cursor);
+  const { nx, ny } = pointer;
   const { center, height } = model;
   lookTarget.position.set(center.x + nx * height * 0.6, center.y + height * 0.3 + ny * height * 0.5, center.z + height);
   const look = state.look;
-  look.yaw += (clamp(nx, -1, 1) * LOOK_YAW_MAX - look.yaw) * LOOK_FOLLOW;
-  look.pitch += (clamp(-ny, -1, 1) * LOOK_PITCH_MAX - look.pitch) * LOOK_FOLLOW;
+  const goal = headGoal(pointer);
+  look.yaw += (goal.yaw - look.yaw) * LOOK_FOLLOW;
+  look.pitch += (goal.pitch - look.pitch) * LOOK_FOLLOW;
   const head = poseBones(model.vrm)('head');
   if (head) {
     head.y += look.yaw;

@@ -5,6 +5,7 @@ import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
 import { startFrameLoop } from '../../page/frame-loop.js';
+import { REST_FPS_GPU, REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from '../../page/frame-pacing.js';
 import { createIdleState } from '../../page/idle-life.js';
 
 const FRAME_MS = 1000 / 60;
@@ -98,6 +99,8 @@ function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
     dragMotion: { busy: false, update() {} },
     walkMotion: { busy: false, update() {} },
     pointer: { press: null, redrawn() {} },
+    // Other characters' pages: `heard` while one of them moves; `told` counts this page's words.
+    neighbours: { heard: false, told: 0, tell() { this.told++; }, moving() { return this.heard; } },
   };
   const stats = startFrameLoop({ ...parts, onShown() {}, clock });
   // The loop's counts over the next `ms`.
@@ -219,4 +222,61 @@ describe('drawing', () => {
       assert.equal(next.drawn, drawn, JSON.stringify(next));
     });
   }
+});
+
+describe('beside a moving neighbour', () => {
+  // Each from a settled rest, the neighbour moving from then on, no blink due unless one starts.
+  const cases = [
+    { name: 'a resting character on a software renderer yields', steps: YIELD_FPS_SOFTWARE },
+    { name: 'on a GPU it keeps the rest rate', software: false, steps: REST_FPS_GPU },
+    { name: 'moving itself, it steps every frame', start: (p) => { p.walkMotion.busy = true; }, steps: 60 },
+    { name: 'blinking, it keeps the rest rate', start: (p) => { p.idle.blinkT = 0; }, ms: 150, steps: 2 },
+    // Far to the side the head has turned as far as it goes, and only the eyes follow.
+    { name: 'while the pointer moves, it keeps the rest rate',
+      start: (p) => { p.idle.cursor = { x: 400, y: 192, w: 288, h: 384 }; p.over(10000); },
+      everyFrame: (p) => { p.idle.cursor = { ...p.idle.cursor, x: p.idle.cursor.x + 1 }; }, steps: REST_FPS_SOFTWARE },
+    { name: 'while the gaze still turns, it keeps the rest rate',
+      start: (p) => { p.idle.cursor = { x: 5000, y: 192, w: 288, h: 384 }; }, steps: REST_FPS_SOFTWARE },
+  ];
+  for (const { name, software = true, start = () => {}, everyFrame = () => {}, ms = 1000, steps } of cases) {
+    test(`${name}: ${steps} steps in ${ms} ms`, () => {
+      const parts = setup({ software });
+      parts.idle.blinkIn = Infinity;
+      justStepped(parts);
+      parts.neighbours.heard = true;
+      start(parts);
+      let taken = 0;
+      for (let t = 0; t < ms; t += FRAME_MS) {
+        everyFrame(parts);
+        taken += parts.over(FRAME_MS).steps;
+      }
+      assert.ok(Math.abs(taken - steps) <= 1, `${taken} steps`);
+    });
+  }
+
+  test('a moving character tells its neighbours, a resting one does not', () => {
+    const parts = setup();
+    parts.over(1000);
+    assert.equal(parts.neighbours.told, 0);
+    parts.player.state.action = { key: 'wave', t: 0 };
+    parts.over(1000);
+    assert.ok(parts.neighbours.told >= 59, `${parts.neighbours.told} words`);
+  });
+
+  test('yielding, it blinks as often as at rest: a held-back step advances by the time it waited', () => {
+    const blinksIn = (parts, seconds) => {
+      let blinks = 0;
+      let blinking = false;
+      for (let t = 0; t < seconds * 1000; t += FRAME_MS) {
+        parts.over(FRAME_MS);
+        if (parts.idle.blinkT >= 0 && !blinking) blinks++;
+        blinking = parts.idle.blinkT >= 0;
+      }
+      return blinks;
+    };
+    const parts = setup();
+    parts.neighbours.heard = true;
+    // One blink every 2.5 to 6 s.
+    assert.ok(blinksIn(parts, 30) >= 5, 'blinks in 30 s');
+  });
 });

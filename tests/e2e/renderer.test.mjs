@@ -1,4 +1,5 @@
-// All characters share one renderer process: one process draws them all, and when it goes every
+// All characters share one renderer process: one process draws them all, the resting ones leave
+// the drawing to one that plays an action, and when it goes every
 // character comes back by itself, as transparent as before; the third loss within a minute ends
 // the drawing process, and the watchdog brings everything back whole.
 import { test, before, after } from 'node:test';
@@ -6,13 +7,15 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { BACKGROUND, READY_TIMEOUT, SCREEN, characterBox, characterWindows, geometry, makeHome, screenshot, startDesktop,
          renderers, startProgram, waitFor, windowProcess } from './desktop.mjs';
 import { connect, debuggingPort, pageTargets } from './page-probe.mjs';
 
 let desktop, home, run, port;
-const CONFIG = { fenns: { 'fenn-1': { position: [100, 200], wander: false }, 'fenn-2': { position: [500, 200], wander: false },
-                          'fenn-3': { position: [900, 200], wander: false } } };
+// Still characters: no wandering, no actions of their own.
+const still = (position) => ({ position, wander: false, idleActions: false });
+const CONFIG = { fenns: { 'fenn-1': still([100, 200]), 'fenn-2': still([500, 200]), 'fenn-3': still([900, 200]) } };
 
 before(async () => {
   desktop = await startDesktop();
@@ -75,6 +78,29 @@ test('three characters are drawn by one renderer process, each window see-throug
   await everyModelShown();
   assert.equal(renderers(run.child.pid).length, 1);
   await waitFor(transparentAroundTheCharacters, { what: 'the desktop around every character', timeout: 30000 });
+});
+
+// Steps a second of each page over the next `ms`, by the page's own clock.
+async function stepRates(pages, ms) {
+  const frames = () => Promise.all(pages.map((page) => page.evaluate(async () => window.__lumikinDebug.frames)));
+  const from = await frames();
+  await sleep(ms);
+  return (await frames()).map((f, i) => (f.steps - from[i].steps) / ((f.at - from[i].at) / 1000));
+}
+
+test('while one character plays an action, the resting ones step about twice a second and leave the drawing to it', async () => {
+  const pages = await Promise.all((await pageTargets(port, 3)).map(connect));
+  try {
+    await sleep(4000); // the gazes have turned to the pointer
+    await pages[0].evaluate(async () => window.__lumikinEvent('play-action', 'hula'));
+    await sleep(500);
+    const [acting, ...resting] = await stepRates(pages, 2500);
+    // Two a second, and a blink at the rest rate at most once in the span.
+    for (const rate of resting) assert.ok(rate <= 4, `resting pages step ${resting.map((r) => r.toFixed(1))} times a second`);
+    assert.ok(acting > Math.max(...resting), `the acting page steps ${acting.toFixed(1)} times a second`);
+  } finally {
+    for (const page of pages) page.close();
+  }
 });
 
 test('when the renderer is killed every character comes back, as see-through as before', async () => {

@@ -49,12 +49,12 @@ async function startDrawn(desktop, start, n) {
   }
 }
 
-// `prepare(pages)` runs once every window is drawn, before the span measured.
-async function measure(desktop, start, n, prepare = async () => {}) {
+// `prepare(pages)` runs once every window is drawn, `settleMs` before the span measured.
+async function measure(desktop, start, n, prepare = async () => {}, settleMs = 3000) {
   const { program, pages, stats, stop, firstFrameS } = await startDrawn(desktop, start, n);
   try {
     await prepare(pages);
-    await sleep(3000);
+    await sleep(settleMs);
     const [u0, t0, f0] = [usage(program.pid), threadTicks(program.pid), await stats()];
     await sleep(SECONDS * 1000);
     const [u1, t1, f1] = [usage(program.pid), threadTicks(program.pid), await stats()];
@@ -118,8 +118,10 @@ try {
     rows.push(['Lumikin, 1, idle actions on', lively],
               ['ratio, 1, idle actions on', Object.fromEntries(KEYS.map((k) => [k, lively[k] / viewer[k]]))]);
   }
+  // Resting characters step at the rest rate while their gaze still turns towards the pointer
+  // after the start: the span begins once it has.
   acting = await measure(desktop, startLumikin, 10, (pages) =>
-    pages[0].evaluate("async () => window.__lumikinEvent('play-action', 'all')"));
+    pages[0].evaluate("async () => window.__lumikinEvent('play-action', 'all')"), 8000);
 } finally {
   desktop.stop();
 }

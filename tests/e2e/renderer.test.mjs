@@ -88,10 +88,25 @@ async function stepRates(pages, ms) {
   return (await frames()).map((f, i) => (f.steps - from[i].steps) / ((f.at - from[i].at) / 1000));
 }
 
+// Until every head has all but finished turning towards the pointer: it eases by 8 % of what is
+// left at each step, so what it still moves per step tells what is left.
+async function gazesSettled(pages) {
+  const looks = () => Promise.all(pages.map((page) => page.evaluate(async () =>
+    ({ ...window.__lumikinDebug.state.look, steps: window.__lumikinDebug.frames.steps }))));
+  await waitFor(async () => {
+    const from = await looks();
+    await sleep(500);
+    return (await looks()).every((l, i) => {
+      const steps = l.steps - from[i].steps;
+      return steps > 0 && Math.abs(l.yaw - from[i].yaw) + Math.abs(l.pitch - from[i].pitch) < 0.0004 * steps;
+    });
+  }, { what: 'the gazes turned to the pointer', timeout: 60000, interval: 0 });
+}
+
 test('while one character plays an action, the resting ones step about twice a second and leave the drawing to it', async () => {
   const pages = await Promise.all((await pageTargets(port, 3)).map(connect));
   try {
-    await sleep(4000); // the gazes have turned to the pointer
+    await gazesSettled(pages);
     await pages[0].evaluate(async () => window.__lumikinEvent('play-action', 'hula'));
     await sleep(500);
     const [acting, ...resting] = await stepRates(pages, 2500);

@@ -11,7 +11,7 @@ export const HEARD_FOR_MS = 500;
 export function createNeighbourMotion(channel = new BroadcastChannel(CHANNEL)) {
   let toldAt = -Infinity;
   let heardAt = -Infinity;
-  // Messages come on the sender's clock; the first step after one stamps it on this page's.
+  // Messages come on the sender's clock; the next look after one stamps it on this page's.
   let heard = false;
   channel.onmessage = () => {
     heard = true;

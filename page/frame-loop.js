@@ -33,7 +33,7 @@ const pageClock = { frame: (run) => requestAnimationFrame(run) };
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock,
                                  neighbours = createNeighbourMotion() }) {
   const timer = new THREE.Timer();
-  const pacer = stage.software ? createFramePacer(REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE) : createFramePacer(REST_FPS_GPU);
+  const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU, YIELD_FPS_SOFTWARE);
   const pictureOf = createPicture();
   const drawnPicture = createPictureMemory();
   const breath = createHeldBreath();

@@ -11,7 +11,7 @@ export const YIELD_FPS_SOFTWARE = 2;
 // Animation frames come at the display's rate with some jitter; a frame this early still counts.
 const EARLY_MS = 2;
 
-export function createFramePacer(restFps, yieldFps = restFps) {
+export function createFramePacer(restFps, yieldFps) {
   const restInterval = 1000 / restFps;
   const yieldInterval = 1000 / yieldFps;
   let lastAt = -Infinity;

@@ -24,7 +24,7 @@ for (const { name, fps, moving, yielding = () => false, steps } of cases) {
 }
 
 test('after a stall the rest rate counts again from the next frame, without a burst', () => {
-  const pacer = createFramePacer(REST_FPS_SOFTWARE);
+  const pacer = createFramePacer(REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE);
   assert.equal(pacer.due(0, false), true);
   assert.equal(pacer.due(2000, false), true);
   assert.equal(pacer.due(2017, false), false);

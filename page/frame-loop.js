@@ -29,9 +29,10 @@ const FADE_MS = 250;
 const pageClock = { frame: (run) => requestAnimationFrame(run) };
 
 // onShown() runs once, when the GPU has finished the first frame with a model. `neighbours`
-// hears whether another character moves (neighbour-motion.js). Answers the loop's counts.
+// hears whether another character moves (neighbour-motion.js); `random` spaces the blinks.
+// Answers the loop's counts.
 export function startFrameLoop({ stage, character, idle, player, dragMotion, walkMotion, pointer, onShown, clock = pageClock,
-                                 neighbours = createNeighbourMotion() }) {
+                                 neighbours = createNeighbourMotion(), random = Math.random }) {
   const timer = new THREE.Timer();
   const pacer = createFramePacer(stage.software ? REST_FPS_SOFTWARE : REST_FPS_GPU, YIELD_FPS_SOFTWARE);
   const pictureOf = createPicture();
@@ -80,7 +81,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
       if (model.playIdle) model.playIdle(dt);
       else applyBreath(vrm, live);
       updateLook(idle, model, stage.lookTarget);
-      updateBlink(idle, vrm, dt);
+      updateBlink(idle, vrm, dt, random);
       moveLayer(model.ctx, dt);
       const parts = Math.max(1, Math.ceil(dt / SPRING_STEP_S - 1e-6));
       for (let i = 0; i < parts; i++) vrm.update(dt / parts);

@@ -102,7 +102,8 @@ function setup({ software = true, model = fakeModel(), early = 0 } = {}) {
     // Other characters' pages: `heard` while one of them moves; `told` counts this page's words.
     neighbours: { heard: false, told: 0, tell() { this.told++; }, moving() { return this.heard; } },
   };
-  const stats = startFrameLoop({ ...parts, onShown() {}, clock });
+  // Blinks every 4.25 s, so that no test meets one by chance.
+  const stats = startFrameLoop({ ...parts, onShown() {}, clock, random: () => 0.5 });
   // The loop's counts over the next `ms`.
   const over = (ms) => {
     const from = { ...stats };
@@ -215,6 +216,7 @@ describe('drawing', () => {
     test(`a change of ${name} is drawn at the next step${drawn ? '' : ' (none)'}`, () => {
       const parts = setup({ model: fakeModel(['hips', 'head']) });
       parts.over(5000); // the first blink is over
+      parts.idle.blinkIn = Infinity;
       justStepped(parts);
       change(parts);
       const next = parts.over(1000 / 12);

@@ -231,8 +231,6 @@ export function differingBox({ x: rx, y: ry, width, height, raw }) {
   return { top: ry + top, bottom: ry + bottom, left: rx + left, right: rx + right, pixels: count };
 }
 
-// A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app;
-// `writeConfig` writes it from an object.
 // The program's renderer processes: forked from the web engine's zygote helper, whose command
 // line they keep.
 export function renderers(pid) {
@@ -248,6 +246,8 @@ export function renderers(pid) {
   return [...found.values()].filter((r) => r && helper(r.pid) && helper(r.ppid)).map((r) => r.pid);
 }
 
+// A fresh home for one program run: config.json lives under <home>/config/com.lumikin.app;
+// `writeConfig` writes it from an object.
 export function makeHome() {
   const home = mkdtempSync(path.join(tmpdir(), 'lumikin-e2e-'));
   const configFile = path.join(home, 'config', 'com.lumikin.app', 'config.json');

@@ -1,7 +1,7 @@
 // All characters share one renderer process: one process draws them all, the resting ones leave
-// the drawing to one that plays an action, and when it goes every
-// character comes back by itself, as transparent as before; the third loss within a minute ends
-// the drawing process, and the watchdog brings everything back whole.
+// the drawing to one that plays an action, and when it goes every character comes back by
+// itself, as transparent as before; the third loss within a minute ends the drawing process, and
+// the watchdog brings everything back whole.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';

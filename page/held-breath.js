@@ -7,17 +7,17 @@ import { breathAt } from './idle-life.js';
 
 // How far (drawn pixels) the held sway may move the top of the head from where the live sway
 // has it; found, like the picture's tolerances, by comparing held and live pictures.
-export const BREATH_SHIFT_PX = 0.035;
+const BREATH_SHIFT_PX = 0.035;
 // The spine and chest carry about this much of the model's height above them.
 const BREATH_REACH = 0.45;
+// How far ahead a new pose may come from, and in what steps the look-ahead searches.
+const LEAD_MAX_S = 2;
+const LEAD_STEP_S = 1 / 24;
 
 // The tolerance in radians for a model of `height` drawn at `metresPerPixel`.
 export function breathTolerance(height, metresPerPixel) {
   return (BREATH_SHIFT_PX * metresPerPixel) / (height * BREATH_REACH);
 }
-// How far ahead a new pose may come from, and in what steps the look-ahead searches.
-const LEAD_MAX_S = 2;
-const LEAD_STEP_S = 1 / 24;
 
 const within = (a, b, tolerance) => Math.abs(a.spine - b.spine) <= tolerance && Math.abs(a.chest - b.chest) <= tolerance;
 

@@ -58,13 +58,13 @@ export function createPicture() {
   let values = new Float64Array(512);
   let tolerances = new Float64Array(512);
   let n = 0;
+  const grow = (from) => {
+    const grown = new Float64Array(from.length * 2);
+    grown.set(from);
+    return grown;
+  };
   const add = (v, tolerance) => {
     if (n === values.length) {
-      const grow = (from) => {
-        const grown = new Float64Array(from.length * 2);
-        grown.set(from);
-        return grown;
-      };
       values = grow(values);
       tolerances = grow(tolerances);
     }
@@ -81,6 +81,7 @@ export function createPicture() {
     addVector(q, turn / 2);
     add(q.w, turn / 2);
   };
+  const answer = () => ({ values: values.subarray(0, n), tolerances: tolerances.subarray(0, n) });
 
   // { values, tolerances } of the picture the stage would draw now.
   return function pictureOf(stage, model) {
@@ -95,7 +96,7 @@ export function createPicture() {
     if (!model) {
       addVector(camera.position, EXACT);
       addQuaternion(camera.quaternion, EXACT);
-      return { values: values.subarray(0, n), tolerances: tolerances.subarray(0, n) };
+      return answer();
     }
     const pixel = metresPerPixel(stage, model);
     const shift = SHIFT_PX * pixel;
@@ -113,7 +114,7 @@ export function createPicture() {
       addVector(bone.position, shift);
     }
     for (const expression of model.vrm.expressionManager?.expressions ?? []) add(expression.weight, WEIGHT_TOLERANCE);
-    return { values: values.subarray(0, n), tolerances: tolerances.subarray(0, n) };
+    return answer();
   };
 }
 

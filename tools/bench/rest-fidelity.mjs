@@ -6,6 +6,7 @@
 // can show, since a frame is drawn again as soon as any of them is exceeded.
 //   node tools/bench/rest-fidelity.mjs [moments]
 import { launchBrowser, openPage, until, footRatios } from '../../tests/browser/harness.mjs';
+import { median } from './bench-programs.mjs';
 
 const MOMENTS = Number(process.argv[2] ?? 12);
 const VIEWPORT = { width: 288, height: 384 };
@@ -83,9 +84,8 @@ try {
   await browser.close();
 }
 const worst = (key) => Math.max(...rows.map((r) => r[key]));
-const median = (key) => rows.map((r) => r[key]).sort((a, b) => a - b)[Math.floor(rows.length / 2)];
 console.log(`${rows.length} moments at ${VIEWPORT.width}×${VIEWPORT.height}, breathing tolerance ${rows[0].breathTolerance.toFixed(4)} rad`);
 console.log('| pixels differing from the live drawing | median | worst |');
 console.log('|---|---|---|');
 for (const [key, what] of [['heldBreath', 'breathing held at its tolerance'], ['skipped', 'every bone at its tolerance'], ['both', 'both at once']])
-  console.log(`| ${what} | ${median(key)} | ${worst(key)} |`);
+  console.log(`| ${what} | ${median(rows.map((r) => r[key]))} | ${worst(key)} |`);

@@ -106,13 +106,21 @@ test('a window raised over the character goes back behind it within a second', a
       // xwininfo lists the root's children from the top of the stack down; the unmanaged
       // xmessage has no name, so it is known by where it stands.
       const children = () => x(desktop.env, 'xwininfo', ['-root', '-children']).split('\n');
-      const stackIndex = (window) => children().findIndex((line) => line.trim().startsWith(`${window} `));
+      const above = (upper, lower) => {
+        const stack = children();
+        const index = (window) => stack.findIndex((line) => line.trim().startsWith(`${window} `));
+        return index(upper) >= 0 && index(upper) < index(lower);
+      };
       const client = await waitFor(() => children().find((line) => line.trim().endsWith(`${at}  ${at}`))?.trim().split(' ')[0],
                                    { what: 'xmessage' });
       const character = `0x${Number(id).toString(16)}`;
-      x(desktop.env, 'xdotool', ['windowraise', client]);
-      assert.ok(stackIndex(client) < stackIndex(character), 'the other window went to the top');
-      await waitFor(() => stackIndex(character) < stackIndex(client), { what: 'the character back on top', timeout: 1500 });
+      // The program's own pass may put the character back between the raise and the look;
+      // then the raise is tried again, since only the way back is under test.
+      await waitFor(() => {
+        x(desktop.env, 'xdotool', ['windowraise', client]);
+        return above(client, character);
+      }, { what: 'the other window on top', interval: 50, timeout: 3000 });
+      await waitFor(() => above(character, client), { what: 'the character back on top', timeout: 1500 });
     } finally {
       other.kill();
     }

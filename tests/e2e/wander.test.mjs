@@ -102,12 +102,17 @@ test('it ends up standing on the top edge of the wide window', async () => {
 });
 
 test('when that window closes the character falls to the floor', async () => {
-  assert.equal(window().y, ledgeY, 'still on the window top');
+  // On a slow machine it may have hopped down since; it climbs back up in a while.
+  await waitFor(() => window().y === ledgeY, { what: 'the character on the window top', timeout: 240000, interval: 50 });
+  const toldBefore = (await page.evaluate(async () => window.__wanders)).length;
   for (const child of clients) child.kill('SIGTERM');
   await waitFor(() => window().y === floor.y, { what: 'the fall to the floor', timeout: 5000, interval: 50 });
-  const heard = await page.evaluate(async () => window.__wanders);
-  assert.equal(heard.at(-1).hop, null);
-  assert.ok(heard.some((w) => w.hop === 'down'), 'the page was told of the fall');
+  // The landing is told after the window has moved there.
+  const heard = await waitFor(async () => {
+    const all = await page.evaluate(async () => window.__wanders);
+    return all.at(-1)?.hop === null && all;
+  }, { what: 'the page told of the landing', timeout: 5000 });
+  assert.ok(heard.slice(toldBefore).some((w) => w.hop === 'down'), 'the page was told of the fall');
 });
 
 test('a fullscreen window in the foreground covers the character until it leaves the foreground', async () => {

@@ -284,6 +284,13 @@ export function startProgram(desktop, home, args = [], { program = PROGRAM, env:
     if (!run.exited) child.kill('SIGTERM');
     await run.exit;
   };
+  // A line the program wrote before something the test saw on the screen is read here only once
+  // this process gets to its events, so what it said is waited for, never looked up at once.
+  run.said = async (pattern, { count = 1, timeout = 5000 } = {}) => {
+    const every = new RegExp(pattern.source, `${pattern.flags.replace('g', '')}g`);
+    await waitFor(() => (run.stderr.match(every)?.length ?? 0) >= count, { what: `${count} × ${pattern} on standard error`, timeout })
+      .catch((error) => { throw new Error(`${error.message}; it wrote:\n${run.stderr}`); });
+  };
   return run;
 }
 

@@ -168,7 +168,7 @@ test('a model the server does not have ends in the warning box', async () => {
   const box = await messageBox(desktop.env, '캐릭터 모음');
   assert.match(box.text, /캐릭터를 받지 못했습니다\.\s+인터넷 연결을 확인한 뒤 다시 시도해 주세요\./);
   await box.close();
-  assert.match(run.stderr, /캐릭터를 받을 수 없습니다 \(sol\): .*404/);
+  await run.said(/캐릭터를 받을 수 없습니다 \(sol\): .*404/);
   assert.equal(await modelName(), 'Rin');
 });
 
@@ -180,7 +180,7 @@ test('a file that starts with "glTF" and is no model ends in the warning box and
   const box = await messageBox(desktop.env, '캐릭터 모음');
   assert.match(box.text, /캐릭터를 받지 못했습니다\./);
   await box.close();
-  assert.match(run.stderr, /캐릭터를 받을 수 없습니다 \(broken\): VRM 파일이 아닙니다/);
+  await run.said(/캐릭터를 받을 수 없습니다 \(broken\): VRM 파일이 아닙니다/);
   assert.equal(readFileSync(home.configFile, 'utf8'), config);
   assert.equal(JSON.parse(config).fenns['fenn-1'].modelPath, path.join(models, 'rin.vrm'));
   assert.deepEqual(readdirSync(models), ['rin.vrm']);

@@ -168,6 +168,7 @@ test('a check that fails: silently only the diagnostic line, from the menu the c
     const box = await nextBox();
     assert.match(box.text, /업데이트 서버에 연결할 수 없습니다\.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요\./);
     press(box.id, 'Return');
+    await run.said(/^업데이트 확인 실패: .+$/m, { count: 2 });
     assert.equal(run.stderr.match(/^업데이트 확인 실패: .+$/gm).length, 2, run.stderr);
   });
 });
@@ -181,7 +182,7 @@ test('a tampered package, and the genuine older package offered as a newer versi
     press(question.id, 'Return');
     const failed = await nextBox([question.id]);
     assert.match(failed.text, /업데이트를 내려받지 못했습니다\. 나중에 다시 시도해 주세요\./);
-    assert.match(run.stderr, /^업데이트 설치 실패: .+$/m);
+    await run.said(/^업데이트 설치 실패: .+$/m);
     assert.equal(run.exited, null);
     assert.deepEqual(tree(home.home + '/.local'), before);
     assert.equal(version(link, env), `Lumikin ${A}`);
@@ -196,7 +197,7 @@ test('a tampered package, and the genuine older package offered as a newer versi
     const refused = await nextBox([question.id, failed.id, offer.id]);
     assert.match(refused.text, /업데이트를 내려받지 못했습니다\. 나중에 다시 시도해 주세요\./);
     const reason = new RegExp(`^업데이트 설치 실패: 서명된 버전\\(${A.replaceAll('.', '\\.')}\\)이 알려 온 버전\\(9\\.9\\.9\\)과 다릅니다$`, 'm');
-    await waitFor(() => reason.test(run.stderr), { what: 'the reason on the diagnostic line', timeout: 5000 });
+    await run.said(reason);
     assert.equal(run.exited, null);
     assert.deepEqual(tree(home.home + '/.local'), before);
     assert.equal(version(link, env), `Lumikin ${A}`);

@@ -108,11 +108,10 @@ test('when that window closes the character falls to the floor', async () => {
   for (const child of clients) child.kill('SIGTERM');
   await waitFor(() => window().y === floor.y, { what: 'the fall to the floor', timeout: 5000, interval: 50 });
   // The landing is told after the window has moved there.
-  const heard = await waitFor(async () => {
-    const all = await page.evaluate(async () => window.__wanders);
-    return all.at(-1)?.hop === null && all;
-  }, { what: 'the page told of the landing', timeout: 5000 });
-  assert.ok(heard.slice(toldBefore).some((w) => w.hop === 'down'), 'the page was told of the fall');
+  await waitFor(async () => {
+    const since = (await page.evaluate(async () => window.__wanders)).slice(toldBefore);
+    return since.some((w) => w.hop === 'down') && since.at(-1).hop === null;
+  }, { what: 'the page told of the fall and then of the landing', timeout: 5000 });
 });
 
 test('a fullscreen window in the foreground covers the character until it leaves the foreground', async () => {

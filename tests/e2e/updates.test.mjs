@@ -161,15 +161,16 @@ test('no newer version: the silent check shows nothing, the menu\'s check names 
 
 test('a check that fails: silently only the diagnostic line, from the menu the connection box', async () => {
   files = { [new URL(build.endpoint).pathname]: 503 };
+  const checkFailed = /^업데이트 확인 실패: .+$/m;
   await withInstalledA(async ({ run, id }) => {
-    await waitFor(() => run.stderr.includes('업데이트 확인 실패: '), { what: 'the silent check', timeout: 60000 });
+    await run.said(checkFailed, { timeout: 60000 });
     assert.deepEqual(boxes(), []);
     await chooseUpdateCheck(id);
     const box = await nextBox();
     assert.match(box.text, /업데이트 서버에 연결할 수 없습니다\.\n인터넷 연결을 확인한 뒤 다시 시도해 주세요\./);
     press(box.id, 'Return');
-    await run.said(/^업데이트 확인 실패: .+$/m, { count: 2 });
-    assert.equal(run.stderr.match(/^업데이트 확인 실패: .+$/gm).length, 2, run.stderr);
+    await run.said(checkFailed, { count: 2 });
+    assert.equal(run.stderr.match(new RegExp(checkFailed, 'gm')).length, 2, run.stderr);
   });
 });
 

@@ -10,8 +10,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -82,6 +86,18 @@ bool contains(const std::vector<Rect>& frames, const TestDesktop::Box& b) {
     return std::find(frames.begin(), frames.end(), Rect{b.x, b.y, b.width, b.height}) != frames.end();
 }
 
+// Which of `windows` the window manager has taken on, for a failure to name: one it never took
+// on gives no frame.
+std::string managed_of(TestDesktop& d, const std::vector<std::pair<std::string, xcb_window_t>>& windows) {
+    const auto stacking = d.cardinals(d.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
+    std::string out;
+    for (const auto& [name, w] : windows) {
+        if (!out.empty()) out += ", ";
+        out += name + (std::find(stacking.begin(), stacking.end(), w) != stacking.end() ? " managed" : " not managed");
+    }
+    return out;
+}
+
 TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothingElse) {
     TestDesktop d;
     ASSERT_TRUE(d.connected());
@@ -120,7 +136,7 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
 
     std::vector<Rect> frames;
     ASSERT_TRUE(d.wait_until([&] { return (frames = platform::enumerate_frames({})).size() == 3; }))
-        << frames.size() << " frames";
+        << frames.size() << " frames; " << managed_of(d, {{"back", back}, {"front", front}, {"shadowed", shadowed}});
     const auto f = d.frame_of(front), b = d.frame_of(back), s = d.frame_of(shadowed);
     EXPECT_EQ(frames[0], (Rect{f.x, f.y, f.width, f.height})); // the active window is in front
     EXPECT_EQ(frames.back(), (Rect{b.x, b.y, b.width, b.height}));

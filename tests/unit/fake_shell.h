@@ -40,7 +40,7 @@ public:
     std::vector<std::string> raised; // labels, in raising order
     std::vector<std::string> lowered;
     std::optional<ForegroundWindow> foreground;
-    std::vector<Rect> frames; // other applications' windows, front to back
+    std::vector<Rect> frames;      // other applications' windows, front to back
     bool every_window_seen = true; // false: a Wayland session, where native windows are unseen
     int frame_reads = 0;
     std::vector<std::string> diagnostics;

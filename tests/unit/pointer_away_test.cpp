@@ -38,11 +38,13 @@ TEST(PointerFreshness, AReadingAtTheSpotWhereXWaylandNamedNoWindowStaysAwayWhate
         elsewhere_away{{800, 100}, false}, named_elsewhere{{800, 100}, true};
     const Case cases[] = {
         {"over a window all along", {named_there, named_there}, {false, false}},
-        {"away, then a window named at the same spot", {named_there, left, named_there, named_there},
+        {"away, then a window named at the same spot",
+         {named_there, left, named_there, named_there},
          {false, true, true, true}},
         {"away, then the pointer moved over a window", {left, named_there, moved}, {true, true, false}},
         {"back over a window, the spot forgotten", {left, moved, named_there}, {true, false, false}},
-        {"away again at another spot: that spot counts", {left, elsewhere_away, named_elsewhere, named_there},
+        {"away again at another spot: that spot counts",
+         {left, elsewhere_away, named_elsewhere, named_there},
          {true, true, true, false}},
     };
     for (const Case& c : cases) {

@@ -1,12 +1,12 @@
 // What counts as a whole VRM model before a download is stored.
 #include "glb_bytes.h"
+#include "peak_memory.h"
 #include "character/models/glb_check.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <string>
 
 namespace lumikin {
@@ -87,22 +87,6 @@ TEST(GlbCheck, ReadsTheJsonOnlyWithinItsSizeAndDepth) {
 }
 
 #ifdef __linux__
-// The peak resident memory since the mark, in MiB: the kernel resets the peak on request.
-struct PeakMemory {
-    PeakMemory() {
-        std::ofstream("/proc/self/clear_refs") << "5";
-        start = status_kib("VmRSS:");
-    }
-    static long status_kib(const std::string& field) {
-        std::ifstream in("/proc/self/status");
-        for (std::string line; std::getline(in, line);)
-            if (line.starts_with(field)) return std::stol(line.substr(field.size()));
-        return -1;
-    }
-    double growth_mib() const { return double(status_kib("VmHWM:") - start) / 1024; }
-    long start;
-};
-
 // A hostile download of 20 MiB once took about 1.5 GiB to refuse; now the check's memory stays
 // near nothing whatever the JSON holds.
 TEST(GlbCheck, ItsMemoryStaysSmallWhateverTheJsonHolds) {
@@ -124,7 +108,7 @@ TEST(GlbCheck, ItsMemoryStaysSmallWhateverTheJsonHolds) {
     };
     for (const Case& c : cases) {
         const std::string bytes = glb(c.json);
-        const PeakMemory peak;
+        const testing::PeakMemory peak;
         (void)check(bytes);
         const double growth = peak.growth_mib();
         std::printf("[ MEMORY ] %s: %.1f MiB over the download's own\n", c.name, growth);

@@ -137,36 +137,42 @@ TEST_P(Refused, LeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, Refused,
-    ::testing::Values(Refusal{"TamperedPackage",
-                              [](InstallFixture& f, FoundUpdate&) {
-                                  std::string changed = f.package;
-                                  changed[changed.size() / 2] ^= 1;
-                                  f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
-                              },
-                              "서명이 파일과 맞지 않습니다"},
-                      Refusal{"SignedByAnotherKey",
-                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as(CLAIM, "stranger")); },
-                              "다른 키로 만든 서명입니다"},
-                      Refusal{"SignatureThatIsNoBase64",
-                              [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
-                              "서명을 읽을 수 없습니다"},
-                      // A genuine package of another release, offered as 1.3.0.
-                      Refusal{"SignedAsAnotherVersion",
-                              [](InstallFixture& f, FoundUpdate& u) {
-                                  u = f.update(
-                                      f.signed_as("lumikin 1.1.0 linux-x86_64 lumikin-1.1.0-linux-x86_64.tar.gz"));
-                              },
-                              "서명된 버전(1.1.0)이 알려 온 버전(1.3.0)과 다릅니다"},
-                      Refusal{"SignedForAnotherPlatform",
-                              [](InstallFixture& f, FoundUpdate& u) {
-                                  u = f.update(f.signed_as("lumikin 1.3.0 windows-x86_64 lumikin-1.3.0.msi"));
-                              },
-                              "서명된 플랫폼(windows-x86_64)이 이 컴퓨터의 것(linux-x86_64)이 아닙니다"},
-                      Refusal{"SignedWithoutTheReleaseComment",
-                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as("lumikin")); },
-                              "서명의 설명이 \"lumikin 버전 플랫폼 파일\" 꼴이 아닙니다"},
-                      Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
-                              "Couldn't connect to server"}),
+    ::testing::Values(
+        Refusal{"TamperedPackage",
+                [](InstallFixture& f, FoundUpdate&) {
+                    std::string changed = f.package;
+                    changed[changed.size() / 2] ^= 1;
+                    f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
+                },
+                "서명이 파일과 맞지 않습니다"},
+        Refusal{"SignedByAnotherKey",
+                [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as(CLAIM, "stranger")); },
+                "다른 키로 만든 서명입니다"},
+        Refusal{"SignatureThatIsNoBase64", [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
+                "서명을 읽을 수 없습니다"},
+        // A genuine package of another release, offered as 1.3.0.
+        Refusal{"SignedAsAnotherVersion",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.1.0 linux-x86_64 lumikin-1.1.0-linux-x86_64.tar.gz"));
+                },
+                "서명된 버전(1.1.0)이 알려 온 버전(1.3.0)과 다릅니다"},
+        Refusal{"SignedForAnotherPlatform",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.3.0 windows-x86_64 lumikin-1.3.0.msi"));
+                },
+                "서명된 플랫폼(windows-x86_64)이 이 컴퓨터의 것(linux-x86_64)이 아닙니다"},
+        // The right version and platform, but another file than the one at the address.
+        Refusal{"SignedForAnotherFile",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.3.0 linux-x86_64 lumikin-1.3.0-windows-x86_64.msi"));
+                },
+                "서명된 파일(lumikin-1.3.0-windows-x86_64.msi)이 패키지 주소의 파일(lumikin-1.3.0-linux-"
+                "x86_64.tar.gz)과 다릅니다"},
+        Refusal{"SignedWithoutTheReleaseComment",
+                [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as("lumikin")); },
+                "서명의 설명이 \"lumikin 버전 플랫폼 파일\" 꼴이 아닙니다"},
+        Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
+                "Couldn't connect to server"}),
     [](const auto& info) { return info.param.name; });
 
 // Two answers to two questions, or two programs sharing the install: the second one, started

@@ -50,7 +50,7 @@ Result<Bytes> download_verified(CharacterHost& host, const FoundUpdate& update) 
     if (!signature) return R::failure(signature.error());
     // Refused before the download: a package that claims to be something else is never wanted.
     if (auto claim = check_release_claim(signature.value().trusted_comment, update.version,
-                                         host.installer.platform_name(), host.program.version());
+                                         host.installer.platform_name(), host.program.version(), update.package.url);
         !claim)
         return R::failure(claim.error());
     auto package = host.network.fetch_limited(update.package.url, PACKAGE_TIMEOUT, PACKAGE_LIMIT);

@@ -4,6 +4,7 @@
 #include "minisign_tool.h"
 #include "temp_dir.h"
 #include "character/updater/updater.h"
+#include "ground/settings/file_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,49 @@ TEST_F(InstallFixture, UnpacksBesideTheRunningVersionSwitchesTheLinkAndRestartsT
     EXPECT_FALSE(fs::exists(versions / "1.2.3"));
     EXPECT_FALSE(fs::exists(versions / ".installing"));
     EXPECT_TRUE(fs::exists(versions / "1.3.0/bin/lumikin"));
+}
+
+// Kills at any point of an install leave folders behind; the next start removes each one no link
+// names, keeps the running version, and says so in one line. While another install holds the lock
+// nothing is touched.
+TEST_F(InstallFixture, TheNextStartRemovesWhatAKilledInstallLeftBehind) {
+    struct Case {
+        const char* killed;
+        std::vector<std::string> left; // folders beside the running 1.2.3
+    };
+    const Case cases[] = {
+        {"during the unpack", {".incoming-1.3.0"}},
+        {"after the move", {"1.3.0"}},
+        {"after the switch, run again from the old version", {"1.1.0"}},
+        {"twice", {".incoming-1.3.0", "1.1.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killed);
+        for (const std::string& name : c.left) {
+            fs::create_directories(versions / name / "tree/bin");
+            std::ofstream(versions / name / "tree/bin/lumikin") << "partial";
+        }
+        t.shell.diagnostics.clear();
+        remove_install_leftovers(t.host);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(versions)) names.insert(e.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"1.2.3"});
+        std::string line = "지난 업데이트가 남긴 폴더를 지웠습니다: ";
+        for (size_t i = 0; i < c.left.size(); ++i) line += (i ? ", " : "") + c.left[i];
+        EXPECT_EQ(t.shell.diagnostics, std::vector<std::string>{line});
+        EXPECT_EQ(testing::read_text(prefix / "bin/lumikin"), "program 1.2.3");
+    }
+
+    t.shell.diagnostics.clear();
+    remove_install_leftovers(t.host);
+    EXPECT_TRUE(t.shell.diagnostics.empty()) << "nothing left, nothing said";
+
+    fs::create_directories(versions / ".incoming-1.3.0");
+    const platform::FileLock other_install(versions / ".installing");
+    ASSERT_EQ(other_install.state(), platform::FileLock::State::Held);
+    remove_install_leftovers(t.host);
+    EXPECT_TRUE(fs::exists(versions / ".incoming-1.3.0")) << "another install is using it";
+    EXPECT_TRUE(t.shell.diagnostics.empty());
 }
 
 TEST_F(InstallFixture, TheLegacySignatureFormServesToo) {

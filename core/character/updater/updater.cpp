@@ -145,4 +145,15 @@ void remove_replaced_version(CharacterHost& host, const std::string& folder) {
     if (auto removed = remove_version(*install, folder); !removed) host.diagnostics.diagnostic(removed.error());
 }
 
+void remove_install_leftovers(CharacterHost& host) {
+    const auto install = find_user_install(host.replacement.program_path());
+    const auto lock_file = host.installer.lock_file();
+    if (!install || !lock_file) return;
+    const platform::FileLock lock(lock_file.value());
+    if (lock.state() != platform::FileLock::State::Held) return;
+    const Leftovers leftovers = remove_leftovers(*install);
+    if (!leftovers.removed.empty() || !leftovers.failed.empty())
+        host.diagnostics.diagnostic(leftovers_line(leftovers.removed, leftovers.failed));
+}
+
 } // namespace lumikin

@@ -51,6 +51,7 @@ async function changedBox(change) {
   const whole = { x: 0, y: 0, ...WAYLAND_SCREEN };
   const before = grabRegion(session.screen, whole, WAYLAND_SCREEN).raw;
   await change();
+  let last;
   return waitFor(() => {
     const after = grabRegion(session.screen, whole, WAYLAND_SCREEN).raw;
     let left = Infinity, right = -1, top = Infinity, bottom = -1;
@@ -59,8 +60,12 @@ async function changedBox(change) {
       const px = i % WAYLAND_SCREEN.width, py = Math.floor(i / WAYLAND_SCREEN.width);
       left = Math.min(left, px); right = Math.max(right, px); top = Math.min(top, py); bottom = Math.max(bottom, py);
     }
-    return right - left > 100 && bottom - top > 100 && { left, right, top, bottom };
-  }, { what: 'the native window shown', timeout: READY_TIMEOUT });
+    // Once it has stopped changing: a window is drawn in more than one go.
+    const box = right - left > 100 && bottom - top > 100 && { left, right, top, bottom };
+    const settled = box && JSON.stringify(box) === JSON.stringify(last);
+    last = box;
+    return settled && box;
+  }, { what: 'the native window shown', timeout: READY_TIMEOUT, interval: 500 });
 }
 const shownXlogo = () => waitFor(() => x(session.env, 'xdotool', ['search', '--onlyvisible', '--class', '^xlogo$']).trim().split('\n')[0],
                                  { what: 'the X window' });
@@ -197,10 +202,18 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
       others.push(terminal);
       native = await changedBox(() => {});
     }
-    const g = geometry(env, id);
-    const points = [0.5, 0.25, 0.75].flatMap((fx) => [0.5, 0.25, 0.75].map((fy) => [
+    const points = [0.5, 0.25, 0.75, 0.1, 0.9].flatMap((fx) => [0.5, 0.25, 0.75].map((fy) => [
       Math.round(native.left + (native.right - native.left) * fx), Math.round(native.top + (native.bottom - native.top) * fy)]));
-    const clear = points.find(([px, py]) => px < g.x - 200 || px > g.x + g.width + 200 || py < g.y - 400);
+    // Clear of the character and of a menu opened on it.
+    const clearOf = (g) => points.find(([px, py]) => px < g.x - 200 || px > g.x + g.width + 200 || py < g.y - 400);
+    let g = geometry(env, id);
+    if (!clearOf(g)) {
+      // The compositor put the native window where the character stands: the character goes to the other side.
+      const side = (native.left + native.right) / 2 > WAYLAND_SCREEN.width / 2 ? 0 : WAYLAND_SCREEN.width - g.width;
+      x(env, 'xdotool', ['windowmove', id, String(side), String(g.y)]);
+      g = await settledGeometry(env, id);
+    }
+    const clear = clearOf(g);
     assert.ok(clear, `no point of the native window ${JSON.stringify(native)} lies clear of the character at ${JSON.stringify(g)}`);
     return clear;
   };

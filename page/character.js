@@ -49,8 +49,9 @@ export function createCharacter({ stage, fenn, view }) {
     reframe() {
       if (current) frameCamera(current);
     },
-    followFace() {
-      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane);
+    // `frames`: animation frames since the last step.
+    followFace(frames = 1) {
+      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane, frames);
     },
   };
 }

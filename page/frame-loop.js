@@ -91,7 +91,8 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
   }
 
   // Poses the model for `timestamp`, with smoothing over `frames` animation frames. Answers how
-  // far (physical pixels) the held breathing puts it from the live one.
+  // far (physical pixels) the held breathing puts it from the live one, or null for a pose not
+  // to be drawn.
   function step(timestamp, maxDt, frames) {
     timer.update(timestamp);
     const dt = Math.min(timer.getDelta(), maxDt);
@@ -118,6 +119,8 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
         vrm.humanoid.update();
         heldOff = breathShift(held, live, reach);
       }
+      // A pose that is not all finite numbers is never drawn: the last good one stays.
+      if (!model.keepGoodPose()) return null;
       character.followFace(frames);
     }
     return heldOff;
@@ -148,6 +151,7 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
     stats.steps++;
     const heldOff = step(timestamp, yields ? YIELD_MAX_DT_S : MAX_DT_S, stats.frames - steppedFrame);
     steppedFrame = stats.frames;
+    if (heldOff == null) return;
     const model = character.current;
     const off = picture.moved(stage, model) + heldOff;
     // At rest the picture is drawn anew before the next step would find it too far, at the pace

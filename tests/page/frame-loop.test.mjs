@@ -10,6 +10,7 @@ import { MOTION_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from '../../page/frame-pacing
 import { createIdleState } from '../../page/idle-life.js';
 import { measureReach } from '../../page/model-reach.js';
 import { metresPerPixel } from '../../page/picture.js';
+import { createPoseGuard } from '../../page/pose-guard.js';
 import { drawnVertices } from '../../page/skinned-vertices.js';
 
 const FRAME_MS = 1000 / 60;
@@ -81,6 +82,7 @@ function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
     ctx: {},
     resetPose: () => nodes.forEach((bone) => bone.rotation.set(0, 0, 0)),
     reach: measureReach(scene, drawnVertices(scene)),
+    keepGoodPose: createPoseGuard(vrm).keep,
   };
 }
 
@@ -249,6 +251,30 @@ describe('drawing', () => {
     // Drawn on the step before it would pass half a pixel.
     const perFrame = (RATE * FRAME_MS * 0.3) / 1000 / metresPerPixel(parts.stage, model);
     for (const moved of drawnAt.slice(1)) assert.ok(moved <= 0.5 && moved > 0.5 - 2 * perFrame, JSON.stringify({ drawnAt, perFrame }));
+  });
+
+  test('a pose that is not all finite numbers is never drawn: the last good pose stays', () => {
+    const parts = setup({ software: false, model: fakeModel(['hips', 'head']) });
+    parts.over(5000);
+    parts.idle.blinkIn = Infinity;
+    const head = parts.character.current.vrm.humanoid.getNormalizedBoneNode('head');
+    // A moving layer that turns the head a little on every step, and once by NaN.
+    let steps = 0;
+    let bad = false;
+    parts.player.state.action = { key: 'nod', t: 0 };
+    parts.player.update = () => {
+      steps++;
+      head.rotation.x = bad ? NaN : steps * 0.01;
+    };
+    parts.over(200);
+    const good = head.quaternion.toArray();
+    bad = true;
+    const next = parts.over(1000 / 60);
+    assert.equal(next.steps, 1, JSON.stringify(next));
+    assert.equal(next.drawn, 0, JSON.stringify(next));
+    assert.deepEqual(head.quaternion.toArray(), good);
+    bad = false;
+    assert.equal(parts.over(1000 / 60).drawn, 1);
   });
 
   // Each change to what the picture shows is drawn at the next animation frame. The model does

@@ -12,7 +12,7 @@ import { makeHome, PROGRAM, startProgram, waitFor } from '../../tests/e2e/deskto
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
 // Outside the checkout, which may be read-only.
-const VIEWER_BUILD = path.join(process.env.XDG_CACHE_HOME ?? path.join(os.homedir(), '.cache'), 'lumikin-bench-viewer');
+export const VIEWER_BUILD = path.join(process.env.XDG_CACHE_HOME ?? path.join(os.homedir(), '.cache'), 'lumikin-bench-viewer');
 
 export function buildViewer() {
   execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });

@@ -13,11 +13,15 @@ namespace {
 std::optional<Position> new_place(PlacementHost& host, const std::string& label, const Rect& window,
                                   const std::vector<Monitor>& before, const std::vector<Monitor>& after) {
     const double s = scale_or_one(host, label);
+    const double f = foot_ratio_of(host.state, label);
     const auto now_on = monitor_holding_centre(window, after);
-    if (!now_on) return default_position(window.width, window.height, s, after);
+    if (!now_on) {
+        // The feet on the floor, as the character stands there when it opens.
+        const Position corner = default_position(window.width, window.height, s, after);
+        return Position{corner.x, stand_y(saturate_i32(int64_t(corner.y) + window.height), window.height, f)};
+    }
     const auto was_on = monitor_holding_centre(window, before);
     if (!was_on) return std::nullopt;
-    const double f = foot_ratio_of(host.state, label);
     const int32_t old_floor = floor_y(was_on->work_area, window.height, f);
     if (std::llabs(int64_t(window.y) - old_floor) > trunc_i32(FLOOR_SLACK_LOGICAL * s)) return std::nullopt;
     const int32_t new_floor = floor_y(now_on->work_area, window.height, f);

@@ -92,6 +92,8 @@ export function startFrameLoop({ stage, character, idle, player, dragMotion, wal
         applyBreath(vrm, { spine: held.spine - live.spine, chest: held.chest - live.chest });
         vrm.humanoid.update();
       }
+      // A pose that is not all finite numbers is never drawn: the last good one stays.
+      if (!model.keepGoodPose()) return null;
       character.followFace();
     }
     return model;

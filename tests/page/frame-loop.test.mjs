@@ -7,6 +7,7 @@ import * as THREE from 'three';
 import { startFrameLoop } from '../../page/frame-loop.js';
 import { REST_FPS_GPU, REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from '../../page/frame-pacing.js';
 import { createIdleState } from '../../page/idle-life.js';
+import { createPoseGuard } from '../../page/pose-guard.js';
 
 const FRAME_MS = 1000 / 60;
 
@@ -68,6 +69,7 @@ function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
     height: 1.6,
     ctx: {},
     resetPose: () => nodes.forEach((bone) => bone.rotation.set(0, 0, 0)),
+    keepGoodPose: createPoseGuard(vrm).keep,
   };
 }
 
@@ -197,6 +199,30 @@ describe('drawing', () => {
     const second = over(1000);
     assert.equal(second.drawn, 0, JSON.stringify(second));
     assert.ok(second.steps >= 11, JSON.stringify(second));
+  });
+
+  test('a pose that is not all finite numbers is never drawn: the last good pose stays', () => {
+    const parts = setup({ model: fakeModel(['hips', 'head']) });
+    parts.over(5000);
+    parts.idle.blinkIn = Infinity;
+    const head = parts.character.current.vrm.humanoid.getNormalizedBoneNode('head');
+    // A moving layer that turns the head a little on every step, and once by NaN.
+    let steps = 0;
+    let bad = false;
+    parts.player.state.action = { key: 'nod', t: 0 };
+    parts.player.update = () => {
+      steps++;
+      head.rotation.x = bad ? NaN : steps * 0.01;
+    };
+    parts.over(200);
+    const good = head.quaternion.toArray();
+    bad = true;
+    const next = parts.over(1000 / 60);
+    assert.equal(next.steps, 1, JSON.stringify(next));
+    assert.equal(next.drawn, 0, JSON.stringify(next));
+    assert.deepEqual(head.quaternion.toArray(), good);
+    bad = false;
+    assert.equal(parts.over(1000 / 60).drawn, 1);
   });
 
   // Each change to what the picture shows is drawn at the next rest step. The model does not

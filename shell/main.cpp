@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));
+    state.discarded_settings = std::move(read.discarded);
     static CurlNetwork network(build::TLS_CA_FILE);
     static TaskPool tasks(8);
     static platform::SelfInstaller installer(shell);
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
     show_crash_notice_once(shell, CrashFiles{state_folder_path()});
     if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
+    remove_install_leftovers(host);
     const int code = QApplication::exec();
     guard.release();
     // The background threads and the command pool hold the host for the life of the process,

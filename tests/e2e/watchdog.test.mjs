@@ -109,14 +109,41 @@ test('quitting from the menu ends the program for good, and the notice is not sh
   assert.equal(menuWindows(desktop.env).length, 0, 'no box');
 });
 
+// What the kernel's out-of-memory killer does: the watchdog was told nothing, so this is a crash.
+test('SIGKILL to the drawing process alone brings the character back, recorded once', async (t) => {
+  const at = Date.now();
+  process.kill(drawing, 'SIGKILL');
+  ({ pid: drawing } = await characterBack(drawing));
+  t.diagnostic(`back after ${((Date.now() - at) / 1000).toFixed(1)} s`);
+  assert.equal(run.exited, null);
+  assert.equal(run.stderr.match(/다시 시작합니다 \(SIGKILL\)\n/g)?.length, 1, run.stderr);
+  assert.equal(crashLines().length, 4);
+  assert.match(crashLines()[3], / SIGKILL$/);
+});
+
+const drawingGone = (pid) => () => {
+  try { return /^\S+ \(.*\) [ZX]/.test(readFileSync(`/proc/${pid}/stat`, 'utf8')); } catch { return true; }
+};
+
 test('SIGTERM to the program takes its drawing process with it and restarts nothing', async () => {
   process.kill(run.child.pid, 'SIGTERM');
   assert.deepEqual(await run.exit, { code: null, signal: 'SIGTERM' });
-  const gone = () => { try { return /^\S+ \(.*\) [ZX]/.test(readFileSync(`/proc/${drawing}/stat`, 'utf8')); } catch { return true; } };
-  await waitFor(gone, { what: 'the drawing process to end' });
+  await waitFor(drawingGone(drawing), { what: 'the drawing process to end' });
   await sleep(2000);
   assert.equal(characterWindows(desktop.env).length, 0);
-  assert.equal(crashLines().length, 3);
+  assert.equal(crashLines().length, 4);
+});
+
+test('SIGKILL to the program takes its drawing process with it and restarts nothing', async () => {
+  run = startProgram(desktop, home);
+  ({ pid: drawing } = await characterBack(null));
+  process.kill(run.child.pid, 'SIGKILL');
+  assert.deepEqual(await run.exit, { code: null, signal: 'SIGKILL' });
+  await waitFor(drawingGone(drawing), { what: 'the drawing process to end' });
+  await waitFor(() => characterWindows(desktop.env).length === 0, { what: 'the windows to go' });
+  await sleep(2000);
+  assert.equal(characterWindows(desktop.env).length, 0);
+  assert.equal(crashLines().length, 4);
 });
 
 test('the desktop going away ends the program with one line and no crash', async () => {

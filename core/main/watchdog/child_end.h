@@ -11,8 +11,9 @@ struct ChildEnd {
     std::string signal;
 };
 
-// A fault of the process itself (a bad memory access, an abort, ...) or its own word that it gave
-// up on its renderer. A quit, a hand-over, a failed start and every signal sent from outside are not.
+// A fault of the process itself (a bad memory access, an abort, ...), a kill for want of memory, or
+// its own word that it gave up on its renderer. A quit, a hand-over, a failed start and the signals
+// that ask a program to end are not.
 bool is_crash(const ChildEnd& end);
 
 // The end as the crash record writes it: "SIGSEGV" or "exit status 70".

@@ -50,8 +50,9 @@ export function createCharacter({ stage, fenn, view, onFramed = () => {} }) {
     reframe() {
       if (current) frameCamera(current);
     },
-    followFace() {
-      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane);
+    // `frames`: animation frames since the last step.
+    followFace(frames = 1) {
+      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane, frames);
     },
   };
 }

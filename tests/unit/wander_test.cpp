@@ -196,6 +196,19 @@ TEST_F(WanderTest, AHeldCharacterLosesItsStateAndStartsAgainFromTheDrop) {
     EXPECT_EQ(state()->support, Support::OnFloor); // ledges off: it walks at the height it was left
 }
 
+TEST_F(WanderTest, AWalkerPlacedAnewByTheHostStartsAgainWhereItWasPut) {
+    settings("fenn-1", true, 1, false);
+    start();
+    ASSERT_TRUE(run_until(70s, [&] { return state() && rect().x != 500; }));
+    // As when its monitor went away: the host moves it and says so.
+    t.shell.windows.at("fenn-1").rect.x = 100;
+    mark_placed_anew(t.state, "fenn-1");
+    tick();
+    ASSERT_NE(state(), nullptr);
+    EXPECT_NEAR(state()->x, 100, 10); // a fresh state from the new place, one step on at most
+    EXPECT_FALSE(take_placed_anew(t.state, "fenn-1"));
+}
+
 TEST_F(WanderTest, ALedgeThatGoesAwayMakesItFallWithinOneRefresh) {
     settings("fenn-1", true, 1, true);
     // Feet on the top edge of a wide window at y 500.
@@ -458,6 +471,25 @@ TEST_F(StepTest, ALedgeIsRiddenWhileItMovesAtMostTenScaledPixelsATick) {
         wander_step(shell, "fenn-1", st, c, 0.04, false);
         EXPECT_EQ(st.support, k.support) << k.s << " " << k.moved;
     }
+}
+
+TEST_F(StepTest, WhenItsLedgeGoesTheFallEndsWithTheFeetOnTheFloor) {
+    const double f = 0.1; // the feet 40 px above the window's bottom
+    c.s = 1;
+    c.f = f;
+    c.on_windows = true;
+    c.ledges = {{0, 1000, 1000}};
+    c.window = {200, stand_y(1000, 400, f), 300, 400};
+    shell.windows.at("fenn-1").rect = c.window;
+    WanderState st = create_wander_state(c, 7);
+    ASSERT_EQ(st.support, Support::OnLedge);
+    c.ledges.clear();
+    for (int ticks = 0; st.support != Support::OnFloor && ticks < 100; ++ticks) {
+        c.window = shell.windows.at("fenn-1").rect;
+        wander_step(shell, "fenn-1", st, c, 0.04, false);
+    }
+    ASSERT_EQ(st.support, Support::OnFloor);
+    EXPECT_EQ(feet_y(shell.windows.at("fenn-1").rect.y, 400, f), c.work.bottom());
 }
 
 TEST_F(StepTest, AHopDownLandsOnlyOnALedgeUnderTheCharacter) {

@@ -12,8 +12,8 @@ namespace lumikin {
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual std::optional<std::vector<Monitor>> monitors() = 0;
-    virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
+    virtual std::optional<std::vector<Monitor>> monitors() = 0; // the system's primary first
+    virtual std::optional<PointF> cursor_position() = 0;        // physical screen pixels
     // Whether the pointer is over windows the display does not show (native windows of a Wayland
     // session): cursor_position is then only where the display last saw it.
     virtual bool pointer_away() = 0;

@@ -9,13 +9,15 @@ struct ChildEnd {
     int code = 0;           // its exit status, or the signal's number (the exception's code)
     // The signal by its POSIX name ("SIGSEGV"); on Windows the name of the exception's equivalent.
     std::string signal;
+    // It stopped telling the watchdog it was alive and was ended for it.
+    bool silent = false;
 };
 
-// A fault of the process itself (a bad memory access, an abort, ...) or its own word that it gave
-// up on its renderer. A quit, a hand-over, a failed start and every signal sent from outside are not.
+// A fault of the process itself (a bad memory access, an abort, ...), a hang, or its own word that it
+// gave up on its renderer. A quit, a hand-over, a failed start and every signal sent from outside are not.
 bool is_crash(const ChildEnd& end);
 
-// The end as the crash record writes it: "SIGSEGV" or "exit status 70".
+// The end as the crash record writes it: "SIGSEGV", "exit status 70" or "응답 없음".
 std::string describe(const ChildEnd& end);
 
 } // namespace lumikin

@@ -7,6 +7,10 @@ const VERSION = 2;
 const HEADER_BYTES = 12;
 const CHUNK_HEADER_BYTES = 8;
 const JSON_CHUNK = 0x4e4f534a; // "JSON"
+// The most JSON a container may hold, and how deep it may nest: a VRM's is a few MiB and fewer than
+// ten levels; more would only take the page's memory while the parser builds it.
+export const JSON_LIMIT = 16 * 1024 * 1024;
+export const JSON_DEPTH_LIMIT = 128;
 // The extensions that make a glTF a VRM: 1.0 and 0.x.
 const VRM_EXTENSIONS = ['VRMC_vrm', 'VRM'];
 
@@ -36,7 +40,34 @@ function readGlb(bytes) {
   return json ? { json } : { reason: DAMAGED_REASON };
 }
 
+const QUOTE = 0x22;
+const BACKSLASH = 0x5c;
+const OPENERS = new Set([0x5b, 0x7b]); // [ {
+const CLOSERS = new Set([0x5d, 0x7d]); // ] }
+
+// Counted on the bytes, before the parser builds a level for each one.
+function nestsWithinLimit(chunk) {
+  let depth = 0;
+  let inString = false;
+  let escaped = false;
+  for (const byte of chunk) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (byte === BACKSLASH) escaped = true;
+      else if (byte === QUOTE) inString = false;
+    } else if (byte === QUOTE) {
+      inString = true;
+    } else if (OPENERS.has(byte)) {
+      if (++depth > JSON_DEPTH_LIMIT) return false;
+    } else if (CLOSERS.has(byte) && depth > 0) {
+      depth--;
+    }
+  }
+  return true;
+}
+
 function parseJson(chunk) {
+  if (chunk.length > JSON_LIMIT || !nestsWithinLimit(chunk)) return null;
   try {
     const json = JSON.parse(new TextDecoder().decode(chunk));
     return json !== null && typeof json === 'object' && !Array.isArray(json) ? json : null;

@@ -10,7 +10,7 @@ namespace lumikin::platform {
 namespace fs = std::filesystem;
 
 int open_for_writing(const fs::path& p) {
-    return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_TRUNC | _O_BINARY, _S_IREAD | _S_IWRITE);
+    return ::_wopen(p.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
 }
 
 // Windows keeps no permission bits worth carrying over.

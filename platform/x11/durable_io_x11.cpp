@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 // Owner-only until the file's own permission bits are copied over, so a private file is never
 // readable by others through its temporary copy.
-int open_for_writing(const fs::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }
+int open_for_writing(const fs::path& p) { return ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); }
 
 // The replaced file's bits, or the usual ones for a new file.
 void copy_permissions(const fs::path& from, const fs::path& to) {

@@ -39,6 +39,18 @@ async function sendModel(response, size, { announce }) {
   response.end();
 }
 
+// A container whose JSON chunk is `json` alone, sent whole.
+function sendContainer(response, json) {
+  const head = Buffer.alloc(20);
+  head.write('glTF', 0);
+  head.writeUInt32LE(20 + json.length, 8);
+  head.writeUInt32LE(2, 4);
+  head.writeUInt32LE(json.length, 12);
+  head.write('JSON', 16);
+  response.writeHead(200, { 'content-length': 20 + json.length });
+  response.end(Buffer.concat([head, json]));
+}
+
 const models = {
   small: (response) => sendModel(response, 4096, { announce: true }),
   exact: (response) => sendModel(response, MODEL_LIMIT, { announce: true }),
@@ -50,6 +62,9 @@ const models = {
     response.writeHead(200, { 'content-length': 4096 });
     response.write('glTF');
   },
+  // JSON that a reader building it would need gigabytes for: nested 20 MiB deep, or 8 MiB.
+  'json-over-the-cap': (response) => sendContainer(response, Buffer.alloc(20 * MiB, '[')),
+  'json-too-deep': (response) => sendContainer(response, Buffer.alloc(8 * MiB, '[')),
   page: (response) => {
     response.writeHead(200, { 'content-type': 'text/html' });
     response.end('<!doctype html><html><body>Not here</body></html>');

@@ -2,10 +2,12 @@
 #include "fake_shell.h"
 #include "character/gallery/gallery.h"
 #include "loopback_server.h"
+#include "peak_memory.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 
@@ -113,12 +115,20 @@ TEST_F(GalleryOverHttps, FailuresEndInTheWarningAndLeaveNoFile) {
         {"a refused connection", "small",
          "https://localhost:" + std::to_string(testing::closed_port()) + "/g/latest.json", "onnect"},
         {"a certificate from another authority", "small", server->other_url("/g/latest.json"), "certificate"},
+        {"a JSON part of 20 MiB", "json-over-the-cap", server->url("/g/latest.json"),
+         "VRM의 JSON 부분이 너무 큽니다 (16 MiB 초과)"},
+        {"a JSON part nested 8 MiB deep", "json-too-deep", server->url("/g/latest.json"),
+         "VRM의 JSON 부분이 너무 깊게 중첩되어 있습니다"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         t.shell.messages.clear();
         host.updater_endpoint = c.endpoint;
+        const testing::PeakMemory peak;
         download(c.id);
+        // The body itself, as it arrives and as it is checked; nothing in proportion to its JSON.
+        std::printf("[ MEMORY ] %s: %.1f MiB at the peak\n", c.name.c_str(), peak.growth_mib());
+        EXPECT_LT(peak.growth_mib(), 100.0);
         EXPECT_NE(failure().find("캐릭터를 받을 수 없습니다 (" + c.id + "): "), std::string::npos) << failure();
         EXPECT_NE(failure().find(c.diagnostic_part), std::string::npos) << failure();
         EXPECT_TRUE(warned());

@@ -2,7 +2,7 @@
 // browser tests do not load.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { glbProblem, vrmFileProblem } from '../../page/glb-check.js';
+import { JSON_DEPTH_LIMIT, JSON_LIMIT, glbProblem, vrmFileProblem } from '../../page/glb-check.js';
 import { DAMAGED_REASON, NOT_VRM_REASON } from '../../page/model-failure.js';
 import { blockVrm, glb } from '../browser/fixtures.mjs';
 
@@ -28,6 +28,20 @@ test('the container check tells a VRM from other and from broken files', () => {
     ['a binary chunk first', withUint32(good, 16, 0x004e4942), DAMAGED_REASON],
     ['a JSON chunk holding a number', glb('42', Buffer.alloc(0)), DAMAGED_REASON],
     ['extensions without VRM', glb({ asset: { version: '2.0' }, extensions: { KHR_x: {} } }, Buffer.alloc(0)), NOT_VRM_REASON],
+  ];
+  for (const [what, bytes, reason] of cases) assert.equal(vrmFileProblem(bytes), reason, what);
+});
+
+test('the JSON is parsed only within its size and nesting limits', () => {
+  const vrm = { asset: { version: '2.0' }, extensions: { VRMC_vrm: { humanoid: {} } } };
+  const nested = (levels) => ({ ...vrm, deep: JSON.parse('['.repeat(levels) + ']'.repeat(levels)) });
+  const padded = (length) => { const text = JSON.stringify(vrm); return text + ' '.repeat(length - text.length); };
+  const cases = [
+    ['nested to the limit', glb(nested(JSON_DEPTH_LIMIT - 1), Buffer.alloc(0)), null],
+    ['nested one level more', glb(nested(JSON_DEPTH_LIMIT), Buffer.alloc(0)), DAMAGED_REASON],
+    ['brackets in a string', glb({ ...vrm, s: '\\"' + '['.repeat(1000) }, Buffer.alloc(0)), null],
+    ['at the size limit', glb(padded(JSON_LIMIT), Buffer.alloc(0)), null],
+    ['over the size limit', glb(padded(JSON_LIMIT + 4), Buffer.alloc(0)), DAMAGED_REASON],
   ];
   for (const [what, bytes, reason] of cases) assert.equal(vrmFileProblem(bytes), reason, what);
 });

@@ -1,7 +1,9 @@
 #include "character/gallery/catalogue.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,34 @@ TEST(GalleryCatalogue, KeepsTheFirstHundredEntriesAndTheUntrimmedName) {
     EXPECT_EQ(parsed.value().front().id, "m0");
     EXPECT_EQ(parsed.value().back().id, "m99");
     EXPECT_EQ(parse_catalogue(R"([{"id":"a","name":" 린 "}])").value().at(0).name, " 린 ");
+}
+
+// Before the blank and length rules: controls become spaces, invisible fillers go, joiners stay.
+TEST(GalleryCatalogue, NamesShowNoControlsAndNoInvisibleFillers) {
+    struct Case {
+        const char* what;
+        std::string json_name; // as the catalogue writes it
+        std::optional<std::string> kept;
+    };
+    const std::string name40(40, 'x');
+    const Case cases[] = {
+        {"NUL, BEL, tab, line feed, DEL", R"(a\u0000b\u0007c\td\ne\u007ff)", "a b c d e f"},
+        {"C1 controls", R"(a\u0085b\u009bc)", "a b c"},
+        {"zero-width space, word joiner, byte order mark", R"(a\u200bb\u2060c\ufeffd)", "abcd"},
+        {"joiners stay", R"(👩\u200d💻\u200c)", R"(👩\u200d💻\u200c)"},
+        {"only controls: blank, dropped", R"(\u0007\n)", std::nullopt},
+        {"only fillers: empty, dropped", R"(\u200b\ufeff)", std::nullopt},
+        {"fillers do not count towards the length", name40 + R"(\u200b)", name40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto parsed = parse_catalogue(R"([{"id":"a","name":")" + c.json_name + R"("}])");
+        ASSERT_TRUE(parsed);
+        ASSERT_EQ(parsed.value().size(), c.kept ? 1u : 0u);
+        if (c.kept) {
+            EXPECT_EQ(parsed.value()[0].name, nlohmann::json::parse('"' + *c.kept + '"').get<std::string>());
+        }
+    }
 }
 
 TEST(GalleryCatalogue, TheBaseIsTheManifestFolderWhenThatIsAnHttpsUrl) {

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <system_error>
 #ifndef _WIN32
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #endif
 
@@ -446,6 +447,50 @@ TEST_F(SettingsFile, ALinkToAFileNotYetThereCreatesIt) {
     ASSERT_TRUE(save_settings(root / "config.json", sample()));
     EXPECT_TRUE(fs::is_symlink(root / "config.json"));
     EXPECT_EQ(read_file(root / "dotfiles" / "lumikin.json"), serialize_settings(sample()));
+}
+
+// A save writes only where an ordinary file is or none is: whatever else config.json is or links
+// to stays as it was, and the settings stay in memory.
+TEST_F(SettingsFile, ASaveIntoAnythingButAFileIsRefusedAndChangesNothing) {
+    const std::string not_a_file = "설정을 저장할 수 없습니다: 일반 파일이 아닙니다";
+    struct Case {
+        const char* name;
+        std::function<bool(const fs::path& target)> make; // false: cannot be made here
+        bool linked;                                      // config.json links to the target
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, false, not_a_file},
+        {"a link to a pipe", [](const fs::path& p) { return ::mkfifo(p.c_str(), 0600) == 0; }, true, not_a_file},
+        // The node of /dev/zero, made by the test: only the superuser may.
+        {"a link to a device node",
+         [](const fs::path& p) { return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0; }, true, not_a_file},
+        {"a link to a folder", [](const fs::path& p) { return fs::create_directory(p); }, true,
+         "설정을 저장할 수 없습니다: " + std::generic_category().message(EISDIR)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path app = root / c.name / "app", elsewhere = root / c.name / "elsewhere";
+        fs::create_directories(app);
+        fs::create_directories(elsewhere);
+        const fs::path config = app / "config.json", target = c.linked ? elsewhere / "lumikin.json" : config;
+        if (!c.make(target)) {
+            std::printf("[ SKIPPED ] %s: %s\n", c.name, std::generic_category().message(errno).c_str());
+            continue;
+        }
+        if (c.linked) fs::create_symlink(target, config);
+        const fs::file_type before = fs::symlink_status(target).type();
+
+        const Status saved = save_settings(config, sample());
+
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error(), c.error);
+        EXPECT_EQ(fs::symlink_status(target).type(), before);
+        EXPECT_EQ(fs::is_symlink(config), c.linked);
+        EXPECT_EQ(names_in(app), std::vector<std::string>{"config.json"});
+        EXPECT_EQ(names_in(elsewhere),
+                  c.linked ? std::vector<std::string>{"lumikin.json"} : std::vector<std::string>{});
+    }
 }
 
 TEST_F(SettingsFile, ALoopOfLinksFailsAndChangesNothing) {

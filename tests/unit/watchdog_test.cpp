@@ -10,11 +10,16 @@
 #include <deque>
 #include <optional>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace lumikin {
 namespace {
 
+namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::TempDir;
 
@@ -23,7 +28,7 @@ ChildEnd signalled(const char* name, int number = 11) { return {true, number, na
 
 size_t line_count(const std::string& text) { return size_t(std::count(text.begin(), text.end(), '\n')); }
 
-TEST(ChildEnd, OnlyFaultsAndTheRendererGivingUpAreCrashes) {
+TEST(ChildEnd, OnlyFaultsAKillAndTheRendererGivingUpAreCrashes) {
     struct Case {
         ChildEnd end;
         bool crash;
@@ -38,7 +43,8 @@ TEST(ChildEnd, OnlyFaultsAndTheRendererGivingUpAreCrashes) {
         {signalled("SIGABRT", 6), true, "SIGABRT"},   {signalled("SIGTRAP", 5), true, "SIGTRAP"},
         {signalled("SIGTERM", 15), false, "SIGTERM"}, // sent by the session, a script or the user
         {signalled("SIGINT", 2), false, "SIGINT"},    {signalled("SIGHUP", 1), false, "SIGHUP"},
-        {signalled("SIGKILL", 9), false, "SIGKILL"},  {signalled("", 42), false, "signal 42"},
+        {signalled("SIGKILL", 9), true, "SIGKILL"}, // the kernel's, for want of memory
+        {signalled("", 42), false, "signal 42"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(is_crash(c.end), c.crash) << c.described;
@@ -88,6 +94,57 @@ TEST(CrashLog, ALogGrownHugeIsReadFromItsEnd) {
     ASSERT_TRUE(record_crash(files, "new"));
     EXPECT_EQ(testing::read_text(files.log()), "last old line\nnew\n");
 }
+
+#ifndef _WIN32
+// Whatever stands at crashes.log or its notice, recording never waits: an ordinary file or a link
+// (not followed: the new file takes its place) is written, anything else is left as it is.
+TEST(CrashLog, WhateverStandsThereTheRecordNeverWaitsNorWritesElsewhere) {
+    struct Case {
+        const char* name;
+        std::function<void(const testing::TempDir& dir, const fs::path& file)> make;
+        bool written;
+    };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const Case cases[] = {
+        {"a pipe", [&](const testing::TempDir&, const fs::path& p) { fifo(p); }, false},
+        {"a folder", [](const testing::TempDir&, const fs::path& p) { fs::create_directory(p); }, false},
+        {"a link to a file elsewhere",
+         [](const testing::TempDir& dir, const fs::path& p) { fs::create_symlink(dir.file("elsewhere", "old\n"), p); },
+         true},
+        {"a link to a pipe",
+         [&](const testing::TempDir& dir, const fs::path& p) {
+             fifo(dir.path() / "elsewhere");
+             fs::create_symlink(dir.path() / "elsewhere", p);
+         },
+         true},
+        {"a pipe where the temporary file goes",
+         [&](const testing::TempDir&, const fs::path& p) { fifo(fs::path(p) += ".tmp"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool notice : {false, true}) {
+            testing::TempDir dir;
+            const CrashFiles files{dir.path() / "state"};
+            fs::create_directories(files.folder);
+            const fs::path file = notice ? files.notice() : files.log();
+            c.make(dir, file);
+            const fs::file_type before = fs::symlink_status(file).type();
+            const Status done = notice ? leave_crash_notice(files) : record_crash(files, "line");
+            EXPECT_EQ(bool(done), c.written) << (done ? "" : done.error());
+            EXPECT_EQ(fs::symlink_status(file).type(), c.written ? fs::file_type::regular : before);
+            if (c.written) {
+                EXPECT_EQ(testing::read_text(file), notice ? "" : "line\n");
+            } else {
+                EXPECT_NE(done.error().find("일반 파일이 아닙니다"), std::string::npos) << done.error();
+            }
+            EXPECT_EQ(take_crash_notice(files), notice && c.written);
+            if (fs::is_regular_file(fs::symlink_status(dir.path() / "elsewhere"))) {
+                EXPECT_EQ(testing::read_text(dir.path() / "elsewhere"), "old\n");
+            }
+        }
+    }
+}
+#endif
 
 TEST(CrashLog, AFolderThatCannotBeMadeIsAFailureText) {
     TempDir dir;
@@ -248,7 +305,7 @@ struct Watching : ::testing::Test {
 };
 
 TEST_F(Watching, EndsWithTheProgramWhenItEndsOtherThanByACrash) {
-    for (const ChildEnd& end : {exited(0), exited(1), signalled("SIGTERM", 15), signalled("SIGKILL", 9)}) {
+    for (const ChildEnd& end : {exited(0), exited(1), signalled("SIGTERM", 15), signalled("SIGHUP", 1)}) {
         starts = 0;
         const auto last = watch_through({{5s, end}, {10s, exited(0)}});
         ASSERT_TRUE(last);
@@ -309,6 +366,19 @@ TEST_F(Watching, GivesUpOnlyAtTheThirdEarlyEndInARowAndLeavesTheNotice) {
         EXPECT_EQ(diagnostics.back().find("다시 시작하지 않습니다") != std::string::npos, c.gave_up) << c.name;
     }
 }
+
+#ifndef _WIN32
+TEST_F(Watching, ACrashThatCannotBeRecordedIsStillAnsweredAtOnce) {
+    fs::create_directories(files.folder);
+    ASSERT_EQ(::mkfifo(files.log().c_str(), 0600), 0);
+    const auto last = watch_through({{5s, signalled("SIGSEGV")}, {10s, exited(0)}});
+    ASSERT_TRUE(last);
+    EXPECT_EQ(starts, 2);
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_EQ(diagnostics[0], "충돌 기록을 남길 수 없습니다: " + files.log().string() + ": 일반 파일이 아닙니다");
+    EXPECT_NE(diagnostics[1].find("다시 시작합니다 (SIGSEGV)"), std::string::npos);
+}
+#endif
 
 TEST_F(Watching, ACrashAsTheDesktopGoesIsTheEndOfTheSession) {
     desktop_gone = true;

@@ -89,7 +89,7 @@ TEST(WatchedChild, ReportsHowTheProcessEnded) {
         {"a bad memory access", shell("kill -SEGV $$"), true, "SIGSEGV", 128 + SIGSEGV, true},
         {"an abort", shell("kill -ABRT $$"), true, "SIGABRT", 128 + SIGABRT, true},
         {"ended by the session", shell("kill -TERM $$"), true, "SIGTERM", 128 + SIGTERM, false},
-        {"killed", shell("kill -KILL $$"), true, "SIGKILL", 128 + SIGKILL, false},
+        {"killed for want of memory", shell("kill -KILL $$"), true, "SIGKILL", 128 + SIGKILL, true},
     };
     for (const auto& c : cases) expect_ends(c);
 }

@@ -20,6 +20,23 @@ bool is_white_space(char32_t c) {
            (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
+// Invisible characters that would only let two names look alike; the joiners U+200C and U+200D
+// stay, since scripts and emoji need them.
+bool is_invisible_filler(char32_t c) { return c == 0x200B || c == 0x2060 || c == 0xFEFF; }
+
+// Controls (C0, DEL, C1; a tab or a line feed too) would ring, break or show as glyphs on the
+// notice line and in the menu: each becomes a space, and invisible fillers go.
+std::string shown_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for_each_scalar(name, [&](char32_t c, std::string_view bytes) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) out += ' ';
+        else if (!is_invisible_filler(c)) out += bytes;
+        return true;
+    });
+    return out;
+}
+
 bool keeps(const GalleryModel& m) {
     if (!is_valid_gallery_id(m.id) || m.size > GALLERY_MODEL_LIMIT) return false;
     size_t characters = 0;
@@ -54,7 +71,7 @@ Result<GalleryModel> entry_from(const json& element) {
     if (!name) return R::failure("목록 항목에 name이 없습니다");
     if (!id->is_string() || !name->is_string()) return R::failure("목록 항목의 id나 name이 문자열이 아닙니다");
     m.id = id->get<std::string>();
-    m.name = name->get<std::string>();
+    m.name = shown_name(name->get<std::string>());
     if (size) {
         if (!size->is_number_unsigned()) return R::failure("목록 항목의 size가 0 이상의 정수가 아닙니다");
         m.size = size->get<uint64_t>();

@@ -162,6 +162,7 @@ Result<uint32_t> glb_json_length(std::span<const unsigned char> header, uint64_t
 
 Result<std::vector<MetaLine>> vrm_meta_lines(std::string_view text) {
     using R = Result<Lines>;
+    if (auto readable = glb_json_readable(text); !readable) return R::failure(readable.error());
     const json document = json::parse(text.begin(), text.end(), nullptr, false);
     if (document.is_discarded() || !document.is_object()) return R::failure("JSON 부분을 읽을 수 없습니다");
     const json* extensions = member(document, "extensions");

@@ -12,8 +12,7 @@
 
 namespace lumikin {
 
-inline constexpr size_t GLB_HEADER_SIZE = 20;         // file header and the first chunk's header
-inline constexpr uint32_t GLB_JSON_LIMIT = 64u << 20; // far beyond any real model's JSON
+inline constexpr size_t GLB_HEADER_SIZE = 20; // file header and the first chunk's header
 
 struct MetaLine {
     std::string label, value;

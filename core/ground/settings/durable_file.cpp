@@ -50,18 +50,32 @@ Result<fs::path> link_target(const fs::path& path) {
     }
 }
 
+// Only an ordinary file is replaced, or a name where none is yet: a pipe or a device stays what
+// it is, and so does a folder (in the system's words for it).
+Status check_replaceable(const fs::path& path) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return {};
+    if (fs::is_directory(status)) return Status::failure(std::generic_category().message(EISDIR));
+    return Status::failure(NOT_A_REGULAR_FILE_TEXT);
+}
+
 } // namespace
 
 Status replace_file_durably(const fs::path& link, std::string_view contents) {
     const Result<fs::path> resolved = link_target(link);
     if (!resolved) return Status::failure(resolved.error());
     const fs::path& path = resolved.value();
+    if (auto replaceable = check_replaceable(path); !replaceable) return replaceable;
     fs::path temporary = path;
     temporary += ".tmp";
     return replace_file_durably(path, contents, temporary);
 }
 
 Status replace_file_durably(const fs::path& path, std::string_view contents, const fs::path& temporary) {
+    // One left by an earlier save that was cut short, or anything else standing in its place.
+    std::error_code stale;
+    fs::remove(temporary, stale);
     Status result = write_and_flush(temporary, contents);
     if (result) platform::copy_permissions(path, temporary);
     if (result) {

@@ -7,7 +7,8 @@
 
 namespace lumikin::platform {
 
-// A new or emptied file for writing only; a negative descriptor on failure.
+// A new file for writing only; a negative descriptor on failure, also when anything stands at
+// `path` already (EEXIST), so that the open never waits on a pipe nor writes through a link.
 int open_for_writing(const std::filesystem::path& path);
 // Gives `to` the permission bits of `from`, or the usual ones when `from` does not exist, where
 // the system keeps such bits. Best effort: a file left with narrower bits is still a saved file.

@@ -1,5 +1,6 @@
 #include "settings_read.h"
 
+#include "durable_file.h"
 #include "durable_io.h"
 #include "file_read.h"
 
@@ -9,7 +10,7 @@
 namespace lumikin {
 namespace {
 
-const std::string NOT_A_FILE = "일반 파일이 아닙니다";
+const std::string NOT_A_FILE = NOT_A_REGULAR_FILE_TEXT;
 const std::string TOO_LARGE =
     "파일이 너무 큽니다 (" + std::to_string(SETTINGS_FILE_LIMIT / (1024 * 1024)) + " MiB 초과)";
 

@@ -9,9 +9,11 @@
 namespace lumikin {
 namespace {
 
-// What a process does to itself when it goes wrong; TERM, INT, HUP and KILL come from someone else.
-constexpr std::array<std::string_view, 6> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS",  "SIGILL",
-                                                           "SIGFPE",  "SIGABRT", "SIGTRAP"};
+// What a process does to itself when it goes wrong; TERM, INT and HUP come from someone else. KILL
+// is the kernel's answer to a process that took too much memory; an end the watchdog was told of
+// never comes here as KILL, since the watchdog passes those signals on and ends with them.
+constexpr std::array<std::string_view, 7> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS",  "SIGILL", "SIGFPE",
+                                                           "SIGABRT", "SIGTRAP", "SIGKILL"};
 
 } // namespace
 

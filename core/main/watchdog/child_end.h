@@ -13,8 +13,9 @@ struct ChildEnd {
     bool silent = false;
 };
 
-// A fault of the process itself (a bad memory access, an abort, ...), a hang, or its own word that it
-// gave up on its renderer. A quit, a hand-over, a failed start and every signal sent from outside are not.
+// A fault of the process itself (a bad memory access, an abort, ...), a kill for want of memory, a
+// hang, or its own word that it gave up on its renderer. A quit, a hand-over, a failed start and the signals
+// that ask a program to end are not.
 bool is_crash(const ChildEnd& end);
 
 // The end as the crash record writes it: "SIGSEGV", "exit status 70" or "응답 없음".

@@ -95,10 +95,8 @@ public:
         case WAIT_OBJECT_0 + 1:
             while (WaitForSingleObject(words_, 0) == WAIT_OBJECT_0) {} // the words said meanwhile
             return ChildNews{ChildNews::Kind::Word, {}};
-        case WAIT_TIMEOUT:
-            return ChildNews{};
-        default:
-            return Result<ChildNews>::failure(system_error(GetLastError()));
+        case WAIT_TIMEOUT: return ChildNews{};
+        default: return Result<ChildNews>::failure(system_error(GetLastError()));
         }
     }
 

@@ -276,16 +276,18 @@ struct Watching : ::testing::Test {
             .start_child = [&]() -> Result<std::unique_ptr<ChildRun>> {
                 if (left.empty()) return Result<std::unique_ptr<ChildRun>>::failure("no more runs");
                 ++starts;
-                auto run = std::make_unique<FakeRun>(now, left.front().lasts, left.front().end, left.front().silent_after);
+                auto run =
+                    std::make_unique<FakeRun>(now, left.front().lasts, left.front().end, left.front().silent_after);
                 left.pop_front();
                 return std::unique_ptr<ChildRun>(std::move(run));
             },
             .now = [&] { return now; },
             .wall_clock = [&] { return std::chrono::system_clock::time_point{} + (now - Instant{}); },
-            .pause = [&](Clock::duration pause) {
-                pauses.push_back(pause);
-                now += pause;
-            },
+            .pause =
+                [&](Clock::duration pause) {
+                    pauses.push_back(pause);
+                    now += pause;
+                },
             .desktop_gone = [&] { return desktop_gone; },
             .diagnostic = [&](const std::string& line) { diagnostics.push_back(line); },
             .files = files,
@@ -317,10 +319,8 @@ TEST_F(Watching, EndsWithTheProgramWhenItEndsOtherThanByACrash) {
 }
 
 TEST_F(Watching, StartsAgainAfterACrashOrAHangAndRecordsIt) {
-    const auto last = watch_through({{60s, signalled("SIGSEGV")},
-                                     {120s, exited(70)},
-                                     {200s, exited(0), 20s},
-                                     {900s, exited(0)}});
+    const auto last =
+        watch_through({{60s, signalled("SIGSEGV")}, {120s, exited(70)}, {200s, exited(0), 20s}, {900s, exited(0)}});
     ASSERT_TRUE(last);
     EXPECT_EQ(last.value().code, 0);
     EXPECT_EQ(starts, 4);

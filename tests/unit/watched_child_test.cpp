@@ -110,8 +110,8 @@ struct ForkedWatchdog {
         const std::string pid_file = (dir.path() / "pid").string();
         watchdog = fork();
         if (watchdog == 0) {
-            (void)run_watched(shell(ready + "echo $$ > " + pid_file + ".part && mv " + pid_file + ".part " +
-                                              pid_file + " && " + then));
+            (void)run_watched(shell(ready + "echo $$ > " + pid_file + ".part && mv " + pid_file + ".part " + pid_file +
+                                    " && " + then));
             _exit(0);
         }
         while (!(std::ifstream(pid_file) >> watched)) std::this_thread::sleep_for(std::chrono::milliseconds(10));

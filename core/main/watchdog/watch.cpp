@@ -23,8 +23,9 @@ Result<ChildEnd> watch(const Watch& w) {
         if (next.give_up) {
             if (auto left = leave_crash_notice(w.files); !left)
                 w.diagnostic("충돌 알림을 남길 수 없습니다: " + left.error());
-            w.diagnostic("Lumikin이 시작한 지 1분 안에 세 번 잇달아 예기치 않게 종료되어 다시 시작하지 않습니다. 기록: " +
-                         text_from_path(w.files.log()));
+            w.diagnostic(
+                "Lumikin이 시작한 지 1분 안에 세 번 잇달아 예기치 않게 종료되어 다시 시작하지 않습니다. 기록: " +
+                text_from_path(w.files.log()));
             return end;
         }
         w.diagnostic("Lumikin이 예기치 않게 종료되어 다시 시작합니다 (" + describe(end.value()) + ")");

@@ -100,6 +100,7 @@ int main(int argc, char** argv) {
     if (Status setup = run_setup(host, labels); !setup) return cannot_start(setup.error());
     show_crash_notice_once(shell, CrashFiles{state_folder_path()});
     if (options.replaced_version) remove_replaced_version(host, *options.replaced_version);
+    remove_install_leftovers(host);
     const int code = QApplication::exec();
     guard.release();
     // The background threads and the command pool hold the host for the life of the process,

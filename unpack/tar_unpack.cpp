@@ -4,6 +4,8 @@
 #include <archive_entry.h>
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,12 +32,44 @@ bool is_inside(const fs::path& name) {
     return true;
 }
 
-// A link's target, read without following anything: relative and, from the link's own folder,
-// still inside. Chains of links are checked again once everything is unpacked.
-bool link_stays_inside(const fs::path& link, const fs::path& target) {
+// Links made so far: each one's name, as normalised, and its target.
+using Links = std::map<fs::path, fs::path>;
+
+constexpr int MAX_LINK_HOPS = 40;
+
+// Where `path` (relative to the unpacked tree) leads through the links made so far, read as
+// paths without touching the disk; none when it climbs above the tree or the links loop.
+std::optional<fs::path> resolve_lexically(const fs::path& path, const Links& links) {
+    std::deque<fs::path> pending(path.begin(), path.end());
+    fs::path at;
+    for (int hops = 0; !pending.empty();) {
+        const fs::path part = pending.front();
+        pending.pop_front();
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (at.empty()) return std::nullopt;
+            at = at.parent_path();
+            continue;
+        }
+        const auto link = links.find(at / part);
+        if (link == links.end()) {
+            at /= part;
+            continue;
+        }
+        // The link's target takes its place, read from the link's own folder.
+        if (++hops > MAX_LINK_HOPS) return std::nullopt;
+        pending.insert(pending.begin(), link->second.begin(), link->second.end());
+    }
+    return at;
+}
+
+// The version's folder is the top folder a link lies in: its target, relative and read through
+// the links already made, leads somewhere inside that folder. Links made later are checked on
+// the disk once everything is unpacked.
+bool link_stays_inside(const fs::path& link, const fs::path& target, const Links& links) {
     if (target.empty() || target.has_root_path()) return false;
-    const fs::path resolved = (link.parent_path() / target).lexically_normal();
-    return resolved.empty() || *resolved.begin() != "..";
+    const std::optional<fs::path> resolved = resolve_lexically(link.parent_path() / target, links);
+    return resolved && !resolved->empty() && *resolved->begin() == *link.begin();
 }
 
 bool is_under(const fs::path& path, const fs::path& folder) {
@@ -44,13 +78,13 @@ bool is_under(const fs::path& path, const fs::path& folder) {
 }
 
 // Where each link really leads, now that every link it may pass through exists.
-Status check_links(const std::vector<fs::path>& links, const fs::path& into) {
+Status check_links(const Links& links, const fs::path& into) {
     std::error_code error;
-    const fs::path root = fs::canonical(into, error);
-    if (error) return refused(error.message());
-    for (const fs::path& link : links) {
-        const fs::path target = fs::weakly_canonical(link, error);
-        if (error || !is_under(target, root)) return refused("폴더 밖을 가리키는 링크입니다: " + link.string());
+    for (const auto& [name, target] : links) {
+        const fs::path folder = fs::canonical(into / *name.begin(), error);
+        if (error) return refused(error.message());
+        const fs::path leads_to = fs::weakly_canonical(into / name, error);
+        if (error || !is_under(leads_to, folder)) return refused("폴더 밖을 가리키는 링크입니다: " + name.string());
     }
     return {};
 }
@@ -84,7 +118,7 @@ Status unpack_tar_gz(const fs::path& file, const fs::path& into, const UnpackLim
     if (archive_read_open_filename(in.get(), file.c_str(), 64 * 1024) != ARCHIVE_OK) return failed(in.get());
 
     uint64_t entries = 0, unpacked = 0;
-    std::vector<fs::path> links;
+    Links links;
     archive_entry* entry = nullptr;
     for (;;) {
         const int r = archive_read_next_header(in.get(), &entry);
@@ -99,9 +133,9 @@ Status unpack_tar_gz(const fs::path& file, const fs::path& into, const UnpackLim
         if (type == AE_IFDIR && name == ".") continue; // the folder itself
         if (type == AE_IFLNK) {
             const char* target = archive_entry_symlink(entry);
-            if (!target || !link_stays_inside(name, target))
+            if (!target || !link_stays_inside(name, target, links))
                 return refused("폴더 밖을 가리키는 링크입니다: " + name.string());
-            links.push_back(into / name);
+            links[name] = target;
         } else if (type == AE_IFREG) {
             if (archive_entry_size_is_set(entry) && uint64_t(archive_entry_size(entry)) > limits.bytes - unpacked)
                 return refused("풀린 크기가 너무 큽니다");

@@ -121,6 +121,18 @@ test('a drawing process that stops answering is ended and started again, recorde
   assert.match(crashLines()[3], /^\S+ \S+ 응답 없음$/);
 });
 
+// What the kernel's out-of-memory killer does: the watchdog was told nothing, so this is a crash.
+test('SIGKILL to the drawing process alone brings the character back, recorded once', async (t) => {
+  const at = Date.now();
+  process.kill(drawing, 'SIGKILL');
+  ({ pid: drawing, seen } = await characterBack(drawing));
+  t.diagnostic(`back after ${((Date.now() - at) / 1000).toFixed(1)} s`);
+  assert.equal(run.exited, null);
+  assert.equal(run.stderr.match(/다시 시작합니다 \(SIGKILL\)\n/g)?.length, 1, run.stderr);
+  assert.equal(crashLines().length, 5);
+  assert.match(crashLines()[4], / SIGKILL$/);
+});
+
 test('crashes each more than a minute after the start bring the character back every time', async (t) => {
   for (let i = 0; i < 3; i++) {
     // The process started before its window was seen.
@@ -128,18 +140,33 @@ test('crashes each more than a minute after the start bring the character back e
     ({ pid: drawing, seen } = await crash(t, drawing));
   }
   assert.equal(run.exited, null);
-  assert.equal(crashLines().length, 7);
+  assert.equal(crashLines().length, 8);
   assert.doesNotMatch(run.stderr, /다시 시작하지 않습니다/);
 });
+
+const drawingGone = (pid) => () => {
+  try { return /^\S+ \(.*\) [ZX]/.test(readFileSync(`/proc/${pid}/stat`, 'utf8')); } catch { return true; }
+};
 
 test('SIGTERM to the program takes its drawing process with it and restarts nothing', async () => {
   process.kill(run.child.pid, 'SIGTERM');
   assert.deepEqual(await run.exit, { code: null, signal: 'SIGTERM' });
-  const gone = () => { try { return /^\S+ \(.*\) [ZX]/.test(readFileSync(`/proc/${drawing}/stat`, 'utf8')); } catch { return true; } };
-  await waitFor(gone, { what: 'the drawing process to end' });
+  await waitFor(drawingGone(drawing), { what: 'the drawing process to end' });
   await sleep(2000);
   assert.equal(characterWindows(desktop.env).length, 0);
-  assert.equal(crashLines().length, 7);
+  assert.equal(crashLines().length, 8);
+});
+
+test('SIGKILL to the program takes its drawing process with it and restarts nothing', async () => {
+  run = startProgram(desktop, home);
+  ({ pid: drawing } = await characterBack(null));
+  process.kill(run.child.pid, 'SIGKILL');
+  assert.deepEqual(await run.exit, { code: null, signal: 'SIGKILL' });
+  await waitFor(drawingGone(drawing), { what: 'the drawing process to end' });
+  await waitFor(() => characterWindows(desktop.env).length === 0, { what: 'the windows to go' });
+  await sleep(2000);
+  assert.equal(characterWindows(desktop.env).length, 0);
+  assert.equal(crashLines().length, 8);
 });
 
 // Every process of the program: the watchdog and what it started, and what those started.
@@ -153,7 +180,6 @@ function processTree(root) {
   }
   return [...found];
 }
-const running = (pid) => { try { return !/^\S+ \(.*\) [ZX]/.test(readFileSync(`/proc/${pid}/stat`, 'utf8')); } catch { return false; } };
 
 test('SIGTERM to the program while its drawing process is stopped still ends everything soon', async () => {
   run = startProgram(desktop, home);
@@ -164,8 +190,8 @@ test('SIGTERM to the program while its drawing process is stopped still ends eve
   const at = Date.now();
   process.kill(run.child.pid, 'SIGTERM');
   assert.deepEqual(await run.exit, { code: null, signal: 'SIGTERM' });
-  await waitFor(() => !all.some(running), { what: 'every process of the program to end', timeout: 10000 - (Date.now() - at) });
-  assert.equal(crashLines().length, 7);
+  await waitFor(() => all.every((pid) => drawingGone(pid)()), { what: 'every process of the program to end', timeout: 10000 - (Date.now() - at) });
+  assert.equal(crashLines().length, 8);
 });
 
 test('the desktop going away ends the program with one line and no crash', async () => {

@@ -46,7 +46,40 @@ TEST(ReleaseClaim, NamesTheOfferedVersionThisPlatformAndANewerVersion) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.comment);
-        const Status claim = check_release_claim(c.comment, c.offered, "linux-x86_64", c.running);
+        // The package's address ends in the file the comment names.
+        const std::string comment = c.comment;
+        const std::string url = "https://updates.example/r/" + comment.substr(comment.rfind(' ') + 1);
+        const Status claim = check_release_claim(c.comment, c.offered, "linux-x86_64", c.running, url);
+        EXPECT_EQ(claim ? std::string() : claim.error(), c.refusal);
+    }
+}
+
+TEST(ReleaseClaim, NamesTheFileAtTheEndOfThePackagesAddress) {
+    struct Case {
+        const char* url;
+        const char* file; // the comment's FILE
+        std::string refusal;
+    };
+    const auto differs = [](const std::string& file, const std::string& url_file) {
+        return "서명된 파일(" + file + ")이 패키지 주소의 파일(" + url_file + ")과 다릅니다";
+    };
+    const Case cases[] = {
+        {"https://u.example/r/lumikin-1.3.0-linux-x86_64.tar.gz", "lumikin-1.3.0-linux-x86_64.tar.gz", ""},
+        {"https://u.example/r/a.tar.gz?token=x/y#part", "a.tar.gz", ""},
+        {"https://u.example/r/a%2Bb.tar.gz", "a+b.tar.gz", ""},
+        {"https://u.example/a.tar.gz", "a.tar.gz", ""},
+        // A genuine Windows package's signature offered for the Linux one.
+        {"https://u.example/r/lumikin-1.3.0-linux-x86_64.tar.gz", "lumikin-1.3.0-windows-x86_64.msi",
+         differs("lumikin-1.3.0-windows-x86_64.msi", "lumikin-1.3.0-linux-x86_64.tar.gz")},
+        {"https://u.example/r/A.tar.gz", "a.tar.gz", differs("a.tar.gz", "A.tar.gz")},
+        {"https://u.example/r/a.tar.gz/", "a.tar.gz", differs("a.tar.gz", "")},
+        {"https://a.tar.gz", "a.tar.gz", differs("a.tar.gz", "")},
+        {"https://u.example/r/a%2.tar.gz", "a%2.tar.gz", differs("a%2.tar.gz", "https://u.example/r/a%2.tar.gz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        const Status claim = check_release_claim(std::string("lumikin 1.3.0 linux-x86_64 ") + c.file, "1.3.0",
+                                                 "linux-x86_64", "1.2.3", c.url);
         EXPECT_EQ(claim ? std::string() : claim.error(), c.refusal);
     }
 }

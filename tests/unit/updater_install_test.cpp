@@ -4,6 +4,7 @@
 #include "minisign_tool.h"
 #include "temp_dir.h"
 #include "character/updater/updater.h"
+#include "ground/settings/file_lock.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,49 @@ TEST_F(InstallFixture, UnpacksBesideTheRunningVersionSwitchesTheLinkAndRestartsT
     EXPECT_TRUE(fs::exists(versions / "1.3.0/bin/lumikin"));
 }
 
+// Kills at any point of an install leave folders behind; the next start removes each one no link
+// names, keeps the running version, and says so in one line. While another install holds the lock
+// nothing is touched.
+TEST_F(InstallFixture, TheNextStartRemovesWhatAKilledInstallLeftBehind) {
+    struct Case {
+        const char* killed;
+        std::vector<std::string> left; // folders beside the running 1.2.3
+    };
+    const Case cases[] = {
+        {"during the unpack", {".incoming-1.3.0"}},
+        {"after the move", {"1.3.0"}},
+        {"after the switch, run again from the old version", {"1.1.0"}},
+        {"twice", {".incoming-1.3.0", "1.1.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.killed);
+        for (const std::string& name : c.left) {
+            fs::create_directories(versions / name / "tree/bin");
+            std::ofstream(versions / name / "tree/bin/lumikin") << "partial";
+        }
+        t.shell.diagnostics.clear();
+        remove_install_leftovers(t.host);
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(versions)) names.insert(e.path().filename().string());
+        EXPECT_EQ(names, std::set<std::string>{"1.2.3"});
+        std::string line = "지난 업데이트가 남긴 폴더를 지웠습니다: ";
+        for (size_t i = 0; i < c.left.size(); ++i) line += (i ? ", " : "") + c.left[i];
+        EXPECT_EQ(t.shell.diagnostics, std::vector<std::string>{line});
+        EXPECT_EQ(testing::read_text(prefix / "bin/lumikin"), "program 1.2.3");
+    }
+
+    t.shell.diagnostics.clear();
+    remove_install_leftovers(t.host);
+    EXPECT_TRUE(t.shell.diagnostics.empty()) << "nothing left, nothing said";
+
+    fs::create_directories(versions / ".incoming-1.3.0");
+    const platform::FileLock other_install(versions / ".installing");
+    ASSERT_EQ(other_install.state(), platform::FileLock::State::Held);
+    remove_install_leftovers(t.host);
+    EXPECT_TRUE(fs::exists(versions / ".incoming-1.3.0")) << "another install is using it";
+    EXPECT_TRUE(t.shell.diagnostics.empty());
+}
+
 TEST_F(InstallFixture, TheLegacySignatureFormServesToo) {
     run_install(t.host, update(testing::sign(keys.path(), "release", work.path() / "p.tar.gz", true, CLAIM)));
     EXPECT_EQ(t.shell.hand_overs.size(), 1u);
@@ -137,36 +181,42 @@ TEST_P(Refused, LeavesEverythingAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Updates, Refused,
-    ::testing::Values(Refusal{"TamperedPackage",
-                              [](InstallFixture& f, FoundUpdate&) {
-                                  std::string changed = f.package;
-                                  changed[changed.size() / 2] ^= 1;
-                                  f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
-                              },
-                              "서명이 파일과 맞지 않습니다"},
-                      Refusal{"SignedByAnotherKey",
-                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as(CLAIM, "stranger")); },
-                              "다른 키로 만든 서명입니다"},
-                      Refusal{"SignatureThatIsNoBase64",
-                              [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
-                              "서명을 읽을 수 없습니다"},
-                      // A genuine package of another release, offered as 1.3.0.
-                      Refusal{"SignedAsAnotherVersion",
-                              [](InstallFixture& f, FoundUpdate& u) {
-                                  u = f.update(
-                                      f.signed_as("lumikin 1.1.0 linux-x86_64 lumikin-1.1.0-linux-x86_64.tar.gz"));
-                              },
-                              "서명된 버전(1.1.0)이 알려 온 버전(1.3.0)과 다릅니다"},
-                      Refusal{"SignedForAnotherPlatform",
-                              [](InstallFixture& f, FoundUpdate& u) {
-                                  u = f.update(f.signed_as("lumikin 1.3.0 windows-x86_64 lumikin-1.3.0.msi"));
-                              },
-                              "서명된 플랫폼(windows-x86_64)이 이 컴퓨터의 것(linux-x86_64)이 아닙니다"},
-                      Refusal{"SignedWithoutTheReleaseComment",
-                              [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as("lumikin")); },
-                              "서명의 설명이 \"lumikin 버전 플랫폼 파일\" 꼴이 아닙니다"},
-                      Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
-                              "Couldn't connect to server"}),
+    ::testing::Values(
+        Refusal{"TamperedPackage",
+                [](InstallFixture& f, FoundUpdate&) {
+                    std::string changed = f.package;
+                    changed[changed.size() / 2] ^= 1;
+                    f.t.network.answers.insert_or_assign(PACKAGE_URL, bytes_of(changed));
+                },
+                "서명이 파일과 맞지 않습니다"},
+        Refusal{"SignedByAnotherKey",
+                [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as(CLAIM, "stranger")); },
+                "다른 키로 만든 서명입니다"},
+        Refusal{"SignatureThatIsNoBase64", [](InstallFixture&, FoundUpdate& u) { u.package.signature = "@@@@"; },
+                "서명을 읽을 수 없습니다"},
+        // A genuine package of another release, offered as 1.3.0.
+        Refusal{"SignedAsAnotherVersion",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.1.0 linux-x86_64 lumikin-1.1.0-linux-x86_64.tar.gz"));
+                },
+                "서명된 버전(1.1.0)이 알려 온 버전(1.3.0)과 다릅니다"},
+        Refusal{"SignedForAnotherPlatform",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.3.0 windows-x86_64 lumikin-1.3.0.msi"));
+                },
+                "서명된 플랫폼(windows-x86_64)이 이 컴퓨터의 것(linux-x86_64)이 아닙니다"},
+        // The right version and platform, but another file than the one at the address.
+        Refusal{"SignedForAnotherFile",
+                [](InstallFixture& f, FoundUpdate& u) {
+                    u = f.update(f.signed_as("lumikin 1.3.0 linux-x86_64 lumikin-1.3.0-windows-x86_64.msi"));
+                },
+                "서명된 파일(lumikin-1.3.0-windows-x86_64.msi)이 패키지 주소의 파일(lumikin-1.3.0-linux-"
+                "x86_64.tar.gz)과 다릅니다"},
+        Refusal{"SignedWithoutTheReleaseComment",
+                [](InstallFixture& f, FoundUpdate& u) { u = f.update(f.signed_as("lumikin")); },
+                "서명의 설명이 \"lumikin 버전 플랫폼 파일\" 꼴이 아닙니다"},
+        Refusal{"DownloadFails", [](InstallFixture& f, FoundUpdate&) { f.t.network.answers.clear(); },
+                "Couldn't connect to server"}),
     [](const auto& info) { return info.param.name; });
 
 // Two answers to two questions, or two programs sharing the install: the second one, started

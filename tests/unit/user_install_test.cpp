@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace lumikin {
 namespace {
 
@@ -105,6 +107,27 @@ TEST(UserInstall, ASwitchThatFailsWhereTheLinkIsWrittenLeavesTheOldLinkWorking) 
     EXPECT_FALSE(point_link_at(install, "2.0.0", steps).ok());
     EXPECT_EQ(fs::canonical(install.link), fs::canonical(old_program));
     EXPECT_FALSE(fs::exists(fs::symlink_status(install.link.parent_path() / ".lumikin.next")));
+}
+
+TEST(UserInstall, LeftoversAreEveryFolderButTheRunningAndTheLinkedVersion) {
+    Prefix p;
+    p.add("1.0.0");
+    p.add("2.0.0");
+    p.add("0.9.0");
+    p.link_to("2.0.0");
+    const fs::path versions = fs::canonical(p.root / "lib/lumikin");
+    fs::create_directories(versions / ".incoming-2.1.0/tree");
+    std::ofstream(versions / ".installing") << "";
+    fs::create_symlink("1.0.0", versions / "current"); // links stay, whatever they name
+    const UserInstall install{versions, p.root / "bin/lumikin", "1.0.0"};
+
+    const Leftovers leftovers = remove_leftovers(install);
+
+    EXPECT_EQ(leftovers.removed, (std::vector<std::string>{".incoming-2.1.0", "0.9.0"}));
+    EXPECT_TRUE(leftovers.failed.empty());
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(versions)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"1.0.0", "2.0.0", ".installing", "current"}));
 }
 
 TEST(UserInstall, RefusesNamesOutsideTheInstall) {

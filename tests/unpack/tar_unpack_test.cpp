@@ -135,6 +135,21 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"AbsoluteLink", {symlink("passwd", "/etc/passwd")}, "폴더 밖을 가리키는 링크입니다"},
         // Each link alone stays inside; one through the other leaves.
         Hostile{"LinkThroughALink", {symlink("here", "."), symlink("up", "here/..")}, "폴더 밖을 가리키는 링크입니다"},
+        // Inside the tree, but outside the version's folder it moves in as.
+        Hostile{"LinkToTheFolderAbove",
+                {folder("v"), folder("v/share"), symlink("v/share/l", "../..")},
+                "폴더 밖을 가리키는 링크입니다: v/share/l"},
+        Hostile{"LinkThroughALinkMadeBefore",
+                {folder("v"), symlink("v/b", "."), symlink("v/a", "b/..")},
+                "폴더 밖을 가리키는 링크입니다: v/a"},
+        Hostile{"LinkThroughALinkMadeAfter",
+                {folder("v"), symlink("v/a", "b/.."), symlink("v/b", ".")},
+                "폴더 밖을 가리키는 링크입니다: v/a"},
+        Hostile{"LinkIntoAnotherTopFolder",
+                {folder("v"), folder("w"), symlink("v/l", "../w")},
+                "폴더 밖을 가리키는 링크입니다: v/l"},
+        Hostile{
+            "LinksInALoop", {folder("v"), symlink("v/a", "b"), symlink("v/b", "a/x")}, "폴더 밖을 가리키는 링크입니다"},
         Hostile{"FileThroughALinkLeaving", // in libarchive's words
                 {symlink("here", "."), symlink("up", "here/.."), file("up/escape")},
                 ""},

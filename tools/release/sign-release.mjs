@@ -34,6 +34,9 @@ for (const pair of positionals) {
   if (at < 1) fail(`expected PACKAGE=URL: ${pair}`);
   const [file, url] = [pair.slice(0, at), pair.slice(at + 1)];
   if (!url.startsWith('https://')) fail(`not an https URL: ${url}`);
+  // The program takes a package only from an address that ends in the file its signature names.
+  const urlFile = decodeURIComponent(new URL(url).pathname.split('/').pop());
+  if (urlFile !== path.basename(file)) fail(`${url} does not end in ${path.basename(file)}`);
   const platform = platformOf(file);
   const signature = `${file}.minisig`;
   execFileSync('minisign', ['-S', '-s', values.key, '-m', file, '-x', signature,

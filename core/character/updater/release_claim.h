@@ -8,9 +8,10 @@
 
 namespace lumikin {
 
-// Ok only for a comment of exactly that form naming `offered` (the manifest's version) and
-// `platform`, where that version is newer than `running`; otherwise why not.
+// Ok only for a comment of exactly that form naming `offered` (the manifest's version),
+// `platform` and, as FILE, the last segment of the path of `package_url` (the manifest's, percent-
+// decoded, without query or fragment), where that version is newer than `running`; otherwise why not.
 Status check_release_claim(std::string_view trusted_comment, std::string_view offered, std::string_view platform,
-                           std::string_view running);
+                           std::string_view running, std::string_view package_url);
 
 } // namespace lumikin

@@ -86,4 +86,15 @@ std::string use_package_manager_text(std::string_view new_version) {
 std::string check_failed_line(std::string_view failure) { return fill("업데이트 확인 실패: {}", {failure}); }
 std::string install_failed_line(std::string_view failure) { return fill("업데이트 설치 실패: {}", {failure}); }
 
+std::string leftovers_line(const std::vector<std::string>& removed, const std::vector<std::string>& failed) {
+    const auto joined = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+        return text;
+    };
+    std::string line = "지난 업데이트가 남긴 폴더를 지웠습니다: " + (removed.empty() ? "없음" : joined(removed));
+    if (!failed.empty()) line += " (지우지 못한 것: " + joined(failed) + ")";
+    return line;
+}
+
 } // namespace lumikin

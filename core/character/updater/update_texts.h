@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lumikin {
 
@@ -23,5 +24,7 @@ std::string up_to_date_text(std::string_view running_version);
 std::string use_package_manager_text(std::string_view new_version);
 std::string check_failed_line(std::string_view failure);
 std::string install_failed_line(std::string_view failure);
+// "지난 업데이트가 남긴 폴더를 지웠습니다: a, b (지우지 못한 것: c: why)"
+std::string leftovers_line(const std::vector<std::string>& removed, const std::vector<std::string>& failed);
 
 } // namespace lumikin

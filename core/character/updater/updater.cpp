@@ -50,7 +50,7 @@ Result<Bytes> download_verified(CharacterHost& host, const FoundUpdate& update) 
     if (!signature) return R::failure(signature.error());
     // Refused before the download: a package that claims to be something else is never wanted.
     if (auto claim = check_release_claim(signature.value().trusted_comment, update.version,
-                                         host.installer.platform_name(), host.program.version());
+                                         host.installer.platform_name(), host.program.version(), update.package.url);
         !claim)
         return R::failure(claim.error());
     auto package = host.network.fetch_limited(update.package.url, PACKAGE_TIMEOUT, PACKAGE_LIMIT);
@@ -143,6 +143,17 @@ void remove_replaced_version(CharacterHost& host, const std::string& folder) {
     // here, the file goes unless another install holds it.
     if (const auto lock_file = host.installer.lock_file()) const platform::FileLock left_over(lock_file.value());
     if (auto removed = remove_version(*install, folder); !removed) host.diagnostics.diagnostic(removed.error());
+}
+
+void remove_install_leftovers(CharacterHost& host) {
+    const auto install = find_user_install(host.replacement.program_path());
+    const auto lock_file = host.installer.lock_file();
+    if (!install || !lock_file) return;
+    const platform::FileLock lock(lock_file.value());
+    if (lock.state() != platform::FileLock::State::Held) return;
+    const Leftovers leftovers = remove_leftovers(*install);
+    if (!leftovers.removed.empty() || !leftovers.failed.empty())
+        host.diagnostics.diagnostic(leftovers_line(leftovers.removed, leftovers.failed));
 }
 
 } // namespace lumikin

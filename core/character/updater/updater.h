@@ -43,5 +43,8 @@ Status write_package_file(const std::filesystem::path& path, const Bytes& bytes)
 
 // After a restart into a new version: removes the folder of the version it replaced.
 void remove_replaced_version(CharacterHost& host, const std::string& folder);
+// At the start of a per-user install, unless an install is under way: removes what updates cut
+// short left behind, with one diagnostic line when there was any.
+void remove_install_leftovers(CharacterHost& host);
 
 } // namespace lumikin

@@ -1,5 +1,7 @@
 #include "user_install.h"
 
+#include <algorithm>
+
 namespace lumikin {
 namespace fs = std::filesystem;
 namespace {
@@ -77,6 +79,27 @@ Status remove_version(const UserInstall& install, const std::string& folder) {
     fs::remove_all(path, error);
     if (error) return failure("이전 버전을 지울 수 없습니다", error);
     return {};
+}
+
+Leftovers remove_leftovers(const UserInstall& install) {
+    std::error_code error;
+    const fs::path linked = fs::canonical(install.link, error);
+    // <versions>/<folder>/bin/lumikin, when the link leads into this install at all
+    const std::string linked_folder = error ? std::string() : linked.parent_path().parent_path().filename().string();
+    Leftovers leftovers;
+    for (const auto& entry : fs::directory_iterator(install.versions, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == install.current || name == linked_folder) continue;
+        std::error_code kind_error;
+        if (!fs::is_directory(entry.symlink_status(kind_error))) continue;
+        std::error_code removal;
+        fs::remove_all(entry.path(), removal);
+        if (removal) leftovers.failed.push_back(name + ": " + removal.message());
+        else leftovers.removed.push_back(name);
+    }
+    std::sort(leftovers.removed.begin(), leftovers.removed.end());
+    std::sort(leftovers.failed.begin(), leftovers.failed.end());
+    return leftovers;
 }
 
 Result<fs::path> package_root(const fs::path& tree) {

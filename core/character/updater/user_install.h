@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace lumikin {
 
@@ -41,6 +42,16 @@ Status point_link_at(const UserInstall& install, const std::string& folder, cons
 // Removes a version folder other than the running one; a name that is not a plain folder name
 // of this install is refused.
 Status remove_version(const UserInstall& install, const std::string& folder);
+
+// What updates cut short by a kill leave in the versions folder: a staging folder, a version
+// moved in but never switched to, or the one switched from but never removed.
+struct Leftovers {
+    std::vector<std::string> removed;
+    std::vector<std::string> failed; // "name: why"
+};
+// Removes every folder there but the running version and the one the link names; files and
+// links (the install's lock among them) stay. The caller holds the install lock.
+Leftovers remove_leftovers(const UserInstall& install);
 
 // The one folder in `tree` that holds bin/lumikin: packages unpack into a folder of their own.
 Result<std::filesystem::path> package_root(const std::filesystem::path& tree);

@@ -30,6 +30,19 @@ function readyToShow() {
 }
 
 const messageLine = document.getElementById('msg');
+// Beside a character the message line stands this far above its feet, which the framing puts the
+// foot ratio's share of the window above its bottom: so it shows wherever the character stands on
+// the floor, and never over what lies below the floor. Until a character is framed the line stands
+// in the window's middle, where the character would be: where nothing blends the window into the
+// desktop, only what is drawn there takes a click.
+const MESSAGE_GAP_PX = 12;
+let footRatio = 0;
+const feetY = () => window.innerHeight * (1 - footRatio);
+function placeMessage(ratio) {
+  footRatio = Number.isFinite(ratio) ? Math.min(Math.max(ratio, 0), 1) : 0;
+  messageLine.classList.add('above-feet');
+  messageLine.style.bottom = `${MESSAGE_GAP_PX + window.innerHeight * footRatio}px`;
+}
 const showMessage = (text) => {
   messageLine.textContent = text;
   if (text && text !== LOADING_TEXT) readyToShow();
@@ -47,11 +60,12 @@ const { view, set: applyView, applyOpacity } = createView(
   stage.renderer.domElement,
   () => !pointer.ignoring || pointer.press != null,
 );
-const character = createCharacter({ stage, fenn, view });
+const character = createCharacter({ stage, fenn, view, onFramed: placeMessage });
 const standsIn = createStandIn({
   messageBox: () => shownBox(messageLine),
   drawsCharacter: () => character.current != null && !stage.renderer.getContext().isContextLost(),
   size: () => ({ width: window.innerWidth, height: window.innerHeight }),
+  feetY,
 });
 pointer = createPointerInput({ fenn, renderer: stage.renderer, dragMotion, player, applyOpacity, standsIn });
 const loadModel = createModelLoader({

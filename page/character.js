@@ -1,11 +1,11 @@
 // The character on screen: swaps a loaded model in, frames the camera for the current view and
-// reports the foot ratio to the host after every framing.
+// reports the foot ratio to the host (and to onFramed) after every framing.
 import { VRMUtils } from '@pixiv/three-vrm';
 import { createFaceCam, frameFace, frameFull, updateFaceCamera } from './framing.js';
 import { cutLineY } from './head.js';
 import { sendInTurn } from './in-turn.js';
 
-export function createCharacter({ stage, fenn, view }) {
+export function createCharacter({ stage, fenn, view, onFramed = () => {} }) {
   let current = null;
   const faceCam = createFaceCam();
   // A resize and a view change frame it twice at once: the host must keep the later ratio. Each
@@ -21,6 +21,7 @@ export function createCharacter({ stage, fenn, view }) {
     if (face) stage.cutPlane.constant = -cutLineY(model.head);
     stage.renderer.clippingPlanes = face ? [stage.cutPlane] : [];
     tellFootRatio(ratio);
+    onFramed(ratio);
   }
 
   function dispose(model) {
@@ -49,8 +50,9 @@ export function createCharacter({ stage, fenn, view }) {
     reframe() {
       if (current) frameCamera(current);
     },
-    followFace() {
-      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane);
+    // `frames`: animation frames since the last step.
+    followFace(frames = 1) {
+      if (current && isFaceMode(current)) updateFaceCamera(stage.camera, current, faceCam, stage.cutPlane, frames);
     },
   };
 }

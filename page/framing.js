@@ -2,6 +2,7 @@
 // foot ratio: how high above the window's bottom edge the feet (or the chin cut) are, as a
 // fraction of the window height.
 import * as THREE from 'three';
+import { followOver } from './follow.js';
 import { cutLineY } from './head.js';
 
 // Full view: room around the body for big actions such as hooray, jumps and spins.
@@ -66,13 +67,13 @@ const target = new THREE.Vector3();
 
 // Every frame in face view, once the pose is final: the cut rides with the neck at once, and the
 // camera follows the face sideways and up and down (never in depth, so the face keeps its size).
-export function updateFaceCamera(camera, model, faceCam, cutPlane) {
+export function updateFaceCamera(camera, model, faceCam, cutPlane, frames = 1) {
   const { head } = model;
   cutPlane.constant = -cutLineY(head, head.neck.getWorldPosition(neckNow).y);
   head.headBone.updateWorldMatrix(true, false);
   faceNow.copy(head.faceLocal).applyMatrix4(head.headBone.matrixWorld);
   target.set(faceNow.x - head.restFace.x, faceNow.y - head.restFace.y, 0);
-  faceCam.offset.lerp(target, FACE_FOLLOW);
+  faceCam.offset.lerp(target, followOver(FACE_FOLLOW, frames));
   camera.position.copy(faceCam.pos).add(faceCam.offset);
   camera.lookAt(target.copy(faceCam.aim).add(faceCam.offset));
   camera.updateMatrixWorld();

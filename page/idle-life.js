@@ -1,5 +1,6 @@
 // What keeps an untouched character alive: a breathing sway (when no idle motion plays), the gaze
 // that follows the pointer, and blinking. Works on the normalised bones of a three-vrm model.
+import { followOver } from './follow.js';
 import { poseBones } from './pose.js';
 
 export const BLINK_MIN_S = 2.5;
@@ -59,16 +60,18 @@ export function gazeSettled(state, tolerance) {
   return Math.abs(goal.yaw - state.look.yaw) <= tolerance && Math.abs(goal.pitch - state.look.pitch) <= tolerance;
 }
 
-// Moves the look target (which the eyes follow) and turns the head a little towards the pointer.
-export function updateLook(state, model, lookTarget) {
+// Moves the look target (which the eyes follow) and turns the head a little towards the pointer,
+// as far as it would have in `frames` animation frames.
+export function updateLook(state, model, lookTarget, frames = 1) {
   const pointer = pointerAt(state.cursor);
   const { nx, ny } = pointer;
   const { center, height } = model;
   lookTarget.position.set(center.x + nx * height * 0.6, center.y + height * 0.3 + ny * height * 0.5, center.z + height);
   const look = state.look;
   const goal = headGoal(pointer);
-  look.yaw += (goal.yaw - look.yaw) * LOOK_FOLLOW;
-  look.pitch += (goal.pitch - look.pitch) * LOOK_FOLLOW;
+  const follow = followOver(LOOK_FOLLOW, frames);
+  look.yaw += (goal.yaw - look.yaw) * follow;
+  look.pitch += (goal.pitch - look.pitch) * follow;
   const head = poseBones(model.vrm)('head');
   if (head) {
     head.y += look.yaw;

@@ -18,6 +18,12 @@ export function clipFor(vrm, animation) {
   return createVRMAnimationClip(animation, vrm);
 }
 
+// Whether every time and value of the clip is a finite number: a motion file with one NaN in it
+// would carry it into the pose, and a body with one NaN bone draws nothing at all.
+export function isFiniteClip(clip) {
+  return clip.tracks.every((track) => track.times.every(Number.isFinite) && track.values.every(Number.isFinite));
+}
+
 // The property one track writes: read(into) answers its value (an array, filled into `into` when
 // given, or a number), write(value) puts one in.
 export function trackTarget(root, track) {
@@ -31,9 +37,11 @@ export function trackTarget(root, track) {
   return { read: () => node[propertyName], write: (value) => (node[propertyName] = value) };
 }
 
+// Null for a clip that is not all finite numbers: such an idle motion is left out, as a broken one is.
 export function createIdleMotion(vrm, animation) {
-  const mixer = new THREE.AnimationMixer(vrm.scene);
   const clip = clipFor(vrm, animation);
+  if (!isFiniteClip(clip)) return null;
+  const mixer = new THREE.AnimationMixer(vrm.scene);
   mixer.clipAction(clip).play(); // repeats forever, the mixer's default loop
   const targets = clip.tracks.map((track) => trackTarget(vrm.scene, track)).filter(Boolean);
   let held = null;

@@ -8,6 +8,8 @@ import { createIdleMotion } from './idle-motion.js';
 import { clipFromVrma, createOwnMotion, loadOwnMotions, ownMotionEntries } from './own-motions.js';
 import { ModelFailure, NOT_VRM_REASON } from './model-failure.js';
 import { createPose, poseBones } from './pose.js';
+import { measureReach } from './model-reach.js';
+import { createPoseGuard } from './pose-guard.js';
 import { drawnVertices } from './skinned-vertices.js';
 import { textureCheckPlugin } from './texture-check.js';
 
@@ -105,6 +107,8 @@ export function measureModel(vrm, motion, own = []) {
     head: head?.record() ?? null,
     ctx: pose.ctx,
     resetPose: pose.reset,
+    reach: measureReach(vrm.scene, drawn),
+    keepGoodPose: createPoseGuard(vrm).keep,
     ownMotions: own.map(({ key, label, group, clip }) => ({ key, label, group, motion: createOwnMotion(vrm, clip) })),
   };
 }

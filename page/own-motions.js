@@ -2,7 +2,7 @@
 // action of that character, played once over whatever the body does, fading in and out.
 import * as THREE from 'three';
 import { smooth } from './action-utils.js';
-import { clipFor, trackTarget } from './idle-motion.js';
+import { clipFor, isFiniteClip, trackTarget } from './idle-motion.js';
 
 export const OWN_GROUP = '내 동작';
 export const OWN_KEY_PREFIX = 'vrma:';
@@ -65,7 +65,9 @@ export async function loadOwnMotions(entries, loadClip, warn = console.warn) {
 export function clipFromVrma(gltf, vrm) {
   const animation = gltf.userData.vrmAnimations?.[0];
   if (!animation) throw new Error('VRMA 애니메이션이 없습니다');
-  return clipFor(vrm, animation);
+  const clip = clipFor(vrm, animation);
+  if (!isFiniteClip(clip)) throw new Error('수가 아닌 값이 든 동작입니다');
+  return clip;
 }
 
 // `under` moved towards `over` by w: numbers and vectors in a line, rotations along the sphere.

@@ -91,6 +91,7 @@ int main(int argc, char** argv) {
     Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings));
+    state.discarded_settings = std::move(read.discarded);
     static CurlNetwork network(build::TLS_CA_FILE);
     static TaskPool tasks(8);
     static platform::SelfInstaller installer(shell);

@@ -1,5 +1,6 @@
-// How often the page draws: at the rest rate when idle, every animation frame while an action
-// runs, and not at all while nothing would change. Counts come from the page's own frame loop.
+// How often the page draws: when idle only where breathing moved it visibly, at most at the
+// motion rate while an action runs on this software renderer, and not at all while nothing would
+// change. Counts come from the page's own frame loop.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { event, footRatios, launchBrowser, openPage, until, withPage } from './harness.mjs';
@@ -33,23 +34,24 @@ test('the page knows it draws on the CPU here and draws without multisampling', 
 });
 
 // A busy headless browser delivers only a few animation frames a second, too few to tell the
-// rest rates apart here: the rates are pinned on a fake clock in tests/page/frame-loop.test.mjs.
-test('an idle character steps no faster than the rest rate in a real page, breathing keeps it drawn', async () => {
+// rates apart here: they are pinned on a fake clock in tests/page/frame-loop.test.mjs.
+test('an idle character steps every animation frame in a real page, breathing keeps it drawn', async () => {
   await withModel(async ({ page }) => {
     const idle = await countOver(page, 1500);
-    assert.ok(idle.steps <= Math.floor((idle.ms / 1000) * 12) + 2, JSON.stringify(idle));
+    assert.ok(idle.steps >= idle.frames - 1, JSON.stringify(idle));
     assert.ok(idle.drawn <= idle.steps, JSON.stringify(idle));
     assert.ok(idle.drawn >= 1, JSON.stringify(idle));
   });
 });
 
-test('a running action is drawn on every animation frame', async () => {
+test('a running action is drawn at every step, at most 30 a second on a software renderer', async () => {
   await withModel(async ({ page }) => {
     await event(page, 'play-action', 'wave');
     const acting = await countOver(page, 800);
     assert.equal((await page.evaluate(() => window.__lumikinDebug.state.action?.key)), 'wave', 'still waving');
-    assert.equal(acting.steps, acting.frames, JSON.stringify(acting));
-    assert.ok(acting.drawn >= acting.frames - 1, JSON.stringify(acting));
+    assert.ok(acting.steps <= Math.ceil((acting.ms / 1000) * 30) + 1, JSON.stringify(acting));
+    assert.ok(acting.steps >= Math.min(acting.frames, (acting.ms / 1000) * 30) / 2, JSON.stringify(acting));
+    assert.ok(acting.drawn >= acting.steps - 1, JSON.stringify(acting));
   });
 });
 

@@ -26,3 +26,21 @@ test('the showcase counter keeps the line against notices; afterwards notices sh
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById('msg')).display), 'none');
   });
 });
+
+// Below the feet the window reaches past the floor, over a taskbar and its tray: the line stands
+// above the feet, and takes the pointer nowhere below them.
+test('the message line stands above the character\'s feet', async () => {
+  await withPage(browser, {}, async ({ host, page }) => {
+    await until(() => footRatios(host).length > 0, { what: 'the model' });
+    const ratio = footRatios(host).at(-1);
+    assert.ok(ratio > 0.02, `foot ratio ${ratio}`);
+    await event(page, 'notice', '불러오기 실패: VRM 파일이 아닙니다');
+    const { bottom, top, height } = await page.evaluate(() => {
+      const r = document.getElementById('msg').getBoundingClientRect();
+      return { bottom: r.bottom, top: r.top, height: window.innerHeight };
+    });
+    const feet = height * (1 - ratio);
+    assert.ok(Math.abs(feet - 12 - bottom) <= 1, `line bottom ${bottom}, feet at ${feet}`);
+    assert.ok(top >= 0, `line top ${top}`);
+  });
+});

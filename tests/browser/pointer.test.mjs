@@ -265,7 +265,7 @@ describe('a window without a character', () => {
   const spots = [
     { name: 'the middle', at: () => ({ x: 150, y: 200 }), takes: true },
     { name: 'just inside the central third', at: () => ({ x: 101, y: 134 }), takes: true },
-    { name: 'just outside the central third', at: () => ({ x: 99, y: 200 }), takes: false },
+    { name: 'just outside the central third', at: () => ({ x: 99, y: 140 }), takes: false },
     { name: 'a top corner', at: () => ({ x: 5, y: 5 }), takes: false },
     { name: 'the message line', at: (message) => message, takes: true },
   ];
@@ -279,6 +279,14 @@ describe('a window without a character', () => {
       });
     });
   }
+
+  // Where nothing blends the window into the desktop only its drawn pixels take clicks: the line
+  // stands where the character would, in the middle.
+  test('the message stands in the middle of the window', async () => {
+    await withMessageOnly(async ({ message: box }) => {
+      assert.ok(Math.abs(box.x - 150) <= 1 && Math.abs(box.y - 200) <= 1, `the message's middle at ${box.x}, ${box.y}`);
+    });
+  });
 
   test('a right click in the middle opens the menu and a press moved there carries the window', async () => {
     await withMessageOnly(async (session) => {

@@ -1,5 +1,5 @@
 // A motion file dropped beside the character's model shows up in its menu under 동작 → 내 동작
-// and plays when chosen, in the real program.
+// and plays when chosen, in the real program; an idle motion beside it with a NaN in it is left out.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { copyFileSync, mkdirSync, writeFileSync } from 'node:fs';
@@ -28,6 +28,11 @@ before(async () => {
   copyFileSync(path.join(ROOT, 'build', 'nimbi.vrm'), model);
   const { json, bin } = buildWaveVrma();
   writeFileSync(path.join(folder, 'Wave.vrma'), toGlb(json, bin));
+  // An idle motion with one NaN among its rotations: left out, and the character drawn without it.
+  const broken = buildWaveVrma();
+  const values = broken.json.bufferViews[broken.json.accessors.at(-1).bufferView];
+  new DataView(broken.bin.buffer, broken.bin.byteOffset).setFloat32((values.byteOffset ?? 0) + 4 * 5, NaN, true);
+  writeFileSync(path.join(folder, 'idle.vrma'), toGlb(broken.json, broken.bin));
   // Idle actions off, so that only the chosen motion moves the arm.
   home.writeConfig({ fenns: { 'fenn-1': { modelPath: model, idleActions: false } } });
   const port = await debuggingPort();
@@ -61,6 +66,12 @@ function drawn(name, figure) {
   const height = figure.bottom - figure.top;
   return characterBox(file, { x: window.x, y: figure.top + Math.round(height * 0.5), width: window.width, height: Math.round(height * 0.35) });
 }
+
+test('an idle motion with a number that is not finite is left out and the character is drawn', async () => {
+  assert.equal(await page.evaluate(() => window.__lumikinDebug.model.playIdle), null);
+  const box = await waitFor(() => drawn('own-motion-nan-idle.png'), { what: 'the character drawn', timeout: 30000 });
+  assert.ok(box.pixels > 2000, `only ${box.pixels} pixels drawn`);
+});
 
 test('동작 → 내 동작 → Wave plays the motion beside the model', async () => {
   assert.equal((await rightArm()).action, null);

@@ -10,7 +10,8 @@ import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { geometry, makeHome, menuWindows, messageBox, onlyCharacterWindow, settledGeometry, startDesktop,
          renderers, startProgram, waitFor, x } from './desktop.mjs';
-import { chooseWithKeys } from './menu-keys.mjs';
+import { chooseWithKeys, openMenuOn } from './menu-keys.mjs';
+import { writeUnloadableModel } from './unloadable-model.mjs';
 
 let desktop;
 before(async () => { desktop = await startDesktop(); });
@@ -39,9 +40,7 @@ describe('a character whose model will not load', () => {
   let home, run, id;
   before(async () => {
     home = makeHome();
-    // "glTF", a header and a few bytes: what a download cut short leaves.
-    const model = path.join(home.home, 'broken.vrm');
-    writeFileSync(model, Buffer.concat([Buffer.from('glTF'), Buffer.from([2, 0, 0, 0, 27, 0, 0, 0]), Buffer.alloc(15)]));
+    const model = writeUnloadableModel(path.join(home.home, 'broken.vrm'));
     home.writeConfig({ fenns: { 'fenn-1': { modelPath: model, position: [400, 200] } } });
     run = startProgram(desktop, home);
     id = await onlyCharacterWindow(desktop.env);
@@ -120,6 +119,35 @@ describe('a character whose model will not load', () => {
       behind.kill();
     }
   });
+});
+
+// A config.json with one wrong value: the defaults start, and the first save, the character added
+// from the menu, keeps the user's file aside, keeps the record of the character that was there
+// and says which member was wrong.
+test('a malformed config.json is kept as config.json.bad by the first save, which keeps every open character', async () => {
+  const home = makeHome();
+  const bytes = JSON.stringify({ fenns: { 'fenn-1': { position: [100, 200], opacity: 0.5 }, 'fenn-2': { opacity: '0.5' } } });
+  mkdirSync(path.dirname(home.configFile), { recursive: true });
+  writeFileSync(home.configFile, bytes);
+  const run = startProgram(desktop, home);
+  try {
+    const first = await onlyCharacterWindow(desktop.env);
+    const g = await settledGeometry(desktop.env, first);
+    assert.equal(readFileSync(home.configFile, 'utf8'), bytes, 'untouched until the first save');
+    await openMenuOn(desktop.env, first);
+    chooseWithKeys(desktop.env, ['Down', 'Return']); // 캐릭터 추가
+    await run.said(/설정 파일을 쓸 수 없어 기본 설정으로 시작했습니다 \(fenns\.fenn-2\.opacity: 숫자여야 합니다\)\. 원래 파일은 .*config\.json\.bad에 보관했습니다/);
+    assert.equal(readFileSync(`${home.configFile}.bad`, 'utf8'), bytes);
+    const saved = await waitFor(() => {
+      const fenns = JSON.parse(readFileSync(home.configFile, 'utf8')).fenns;
+      return fenns['fenn-2'] && fenns;
+    }, { what: 'the added character saved' });
+    assert.deepEqual(saved['fenn-1'].position, [g.x, g.y], 'the character that was open is kept where it stands');
+    assert.equal(saved['fenn-1'].opacity, 1);
+  } finally {
+    await run.stop();
+    home.remove();
+  }
 });
 
 // config.json replaced by something that is not a settings file: the start neither waits on it

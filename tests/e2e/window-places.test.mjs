@@ -4,12 +4,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { characterBox, characterWindows, geometry, makeHome, onlyCharacterWindow, screenshot, settledGeometry,
          startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
-import { chooseFromTray } from './menu-keys.mjs';
+import { chooseFromTray, chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 // Shorter than the largest size (768): such a window cannot fit on it whole.
@@ -18,12 +18,15 @@ const LARGEST = { width: 576, height: 768 };
 const DEFAULT = { width: 288, height: 384 };
 const EDGE_MARGIN = 20;
 
-let desktop, home, run, bus;
+let desktop, home, run, bus, brokenModel;
 before(async () => {
   desktop = await startDesktop({ tray: true, screen: SCREEN });
   bus = await startSessionBus(desktop.env);
   home = makeHome();
-  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false } } });
+  // A picture renamed to a model, left from an earlier choice: the built-in character stands in.
+  brokenModel = path.join(home.home, 'photo.vrm');
+  writeFileSync(brokenModel, Buffer.from('\x89PNG\r\n\x1a\n\0\0\0\rIHDR', 'latin1'));
+  home.writeConfig({ fenns: { 'fenn-1': { idleActions: false, modelPath: brokenModel } } });
   run = start();
 });
 
@@ -106,6 +109,9 @@ test('the character opens at the bottom right with its feet on the floor, where 
   await assertOnFloor(first, ratio, 'at the start');
   // Nothing remembered: the default placement holds, and nothing is written for it.
   assert.equal(saved()['fenn-1'].position, undefined);
+  // The stored model is no VRM file: the built-in one is drawn, and the stored path stays.
+  await run.said(new RegExp(`저장된 모델 대신 기본 모델을 보여 줍니다: ${brokenModel.replace(/[.]/g, '\\.')}: VRM 파일이 아닙니다`));
+  assert.equal(saved()['fenn-1'].modelPath, brokenModel);
 });
 
 test('크기 → 아주 크게 and back keeps the centre and the feet on the floor, taller than the screen', async () => {
@@ -137,17 +143,55 @@ test('a character added at 아주 크게 with no room beside its source stands a
                 { what: 'config.json to hold the added window\'s position' });
 });
 
+// Windows crowd each other when one covers more than a quarter of the narrower one's width.
+const crowd = (a, b) => {
+  const across = Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x);
+  const down = Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y);
+  return down > 0 && across * 4 > Math.min(a.width, b.width);
+};
+
+async function added(before) {
+  const id = await waitFor(() => characterWindows(desktop.env).find((w) => !before.includes(w)),
+                           { what: 'the added character', timeout: 120000 });
+  await settledGeometry(desktop.env, id);
+  return id;
+}
+
+test('characters added from the tray and from a character\'s menu stand clear of the others', async () => {
+  const second = characterWindows(desktop.env).find((id) => id !== first);
+  await openMenuOn(desktop.env, second);
+  chooseWithKeys(desktop.env, size(1)); // 보통
+  await settledGeometry(desktop.env, second);
+  await choose(size(1), [first]);
+  await choose([...up(5), 'Right', 'Down', 'Return'], [first]); // 위치 → 가운데 아래
+  await choose(['Down', 'Return']); // 캐릭터 추가, beside the first character
+  const third = await added([first, second]);
+  await openMenuOn(desktop.env, third);
+  chooseWithKeys(desktop.env, ['Down', 'Return']); // 캐릭터 추가, beside the third
+  await added([first, second, third]);
+  const windows = characterWindows(desktop.env).map((id) => geometry(desktop.env, id));
+  assert.equal(windows.length, 4);
+  for (const [i, a] of windows.entries()) {
+    for (const b of windows.slice(i + 1)) assert.ok(!crowd(a, b), `${JSON.stringify(a)} and ${JSON.stringify(b)} crowd each other`);
+  }
+  await waitFor(() => {
+    const places = Object.values(saved()).map((cfg) => JSON.stringify(cfg.position)).sort();
+    return JSON.stringify(places) === JSON.stringify(windows.map((g) => JSON.stringify(position(g))).sort());
+  }, { what: 'config.json to hold every window where it is' });
+});
+
 test('after a restart every window is where config.json says', async () => {
   const before = saved();
+  const labels = Object.keys(before);
   await run.stop();
   run = start();
-  const ids = await waitFor(() => { const all = characterWindows(desktop.env); return all.length === 2 && all; },
-                            { what: 'both characters', timeout: 120000 });
+  const ids = await waitFor(() => { const all = characterWindows(desktop.env); return all.length === labels.length && all; },
+                            { what: 'every character', timeout: 120000 });
   const places = [];
   for (const id of ids) places.push(position(await drawn(id)));
-  const remembered = ['fenn-1', 'fenn-2'].map((label) => before[label].position);
+  const remembered = labels.map((label) => before[label].position);
   assert.deepEqual(places.sort(), remembered.sort());
-  assert.deepEqual(['fenn-1', 'fenn-2'].map((label) => saved()[label].position).sort(), remembered.sort());
+  assert.deepEqual(labels.map((label) => saved()[label].position).sort(), remembered.sort());
 });
 
 // Read the way a screen reader reads it: the dialog's accessible names over AT-SPI.

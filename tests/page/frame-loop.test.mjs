@@ -1,25 +1,33 @@
-// The frame loop on a clock the test drives: how often it steps at rest on a software renderer
-// and on a GPU, that anything moving is stepped on every animation frame, that a frame a little
-// early still steps, and that a step is drawn whenever something the picture shows changed.
+// The frame loop on a clock the test drives: that it steps every animation frame at rest, motion
+// every frame on a GPU and at the motion rate on a software renderer, that a frame a little early
+// still steps, and that a resting picture is drawn when the model would move by more than half a
+// pixel or something else the picture shows changed, and not before.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import * as THREE from 'three';
 import { startFrameLoop } from '../../page/frame-loop.js';
-import { REST_FPS_GPU, REST_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from '../../page/frame-pacing.js';
+import { MOTION_FPS_SOFTWARE, YIELD_FPS_SOFTWARE } from '../../page/frame-pacing.js';
 import { createIdleState } from '../../page/idle-life.js';
+import { measureReach } from '../../page/model-reach.js';
+import { metresPerPixel } from '../../page/picture.js';
+import { createPoseGuard } from '../../page/pose-guard.js';
+import { drawnVertices } from '../../page/skinned-vertices.js';
 
 const FRAME_MS = 1000 / 60;
 
-// Animation frames on a 60 Hz display. From the sixth on, every fifth frame, the one on which a
-// step at 12 a second falls due, comes `early` ms ahead of the beat, as frames jitter.
+// Animation frames on a 60 Hz display. Every fourth frame comes `early` ms ahead of the beat, as
+// frames jitter.
 function fakeClock({ early = 0 } = {}) {
   let now = 0;
   let beat = 0;
   let queue = [];
-  const isEarly = (b) => b > 1 && b % 5 === 1;
+  const isEarly = (b) => b % 4 === 3;
   return {
     frame(run) {
       queue.push(run);
+    },
+    get beat() {
+      return beat;
     },
     // Whether the last frame run was an early one.
     get lastEarly() {
@@ -54,11 +62,15 @@ function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
     if (parent !== scene) bone.position.y = 0.3;
     parent = bone;
   }
+  // What is drawn: a point at the top of the head, and the tip of the nose 0.1 m in front of it.
+  const face = new THREE.BufferGeometry().setAttribute('position', new THREE.Float32BufferAttribute([0, 0, 0, 0, 0, 0.1], 3));
+  nodes.get('top').add(new THREE.Mesh(face));
   const blink = { weight: 0 };
+  const bone = (name) => nodes.get(name) ?? null;
   const vrm = {
     scene,
     meta: { metaVersion: '1' },
-    humanoid: { getNormalizedBoneNode: (name) => nodes.get(name) ?? null, update() {} },
+    humanoid: { getNormalizedBoneNode: bone, getRawBoneNode: bone, update() {} },
     expressionManager: { expressions: [blink], setValue: (name, w) => { if (name === 'blink') blink.weight = w; } },
     update() {},
   };
@@ -66,8 +78,11 @@ function fakeModel(bones = ['hips', 'spine', 'chest', 'head']) {
     vrm,
     center: new THREE.Vector3(0, 0.8, 0),
     height: 1.6,
+    width: 0.4,
     ctx: {},
     resetPose: () => nodes.forEach((bone) => bone.rotation.set(0, 0, 0)),
+    reach: measureReach(scene, drawnVertices(scene)),
+    keepGoodPose: createPoseGuard(vrm).keep,
   };
 }
 
@@ -121,16 +136,12 @@ function justStepped({ over }) {
 }
 
 describe('pacing', () => {
-  const rest = [
-    { name: 'at rest on a software renderer', software: true, steps: 12 },
-    { name: 'at rest on a GPU', software: false, steps: 30 },
-  ];
-  for (const { name, software, steps } of rest) {
-    test(`${name}: ${steps} steps a second out of 60 frames`, () => {
+  for (const software of [true, false]) {
+    test(`at rest on ${software ? 'a software renderer' : 'a GPU'} every animation frame is a step`, () => {
       const { over } = setup({ software });
       const second = over(1000);
-      assert.ok(Math.abs(second.steps - steps) <= 1, JSON.stringify(second));
-      assert.ok(Math.abs(second.frames - 60) <= 1, JSON.stringify(second));
+      assert.ok(second.steps >= 59, JSON.stringify(second));
+      assert.equal(second.steps, second.frames, JSON.stringify(second));
     });
   }
 
@@ -140,27 +151,32 @@ describe('pacing', () => {
     { name: 'playing an action', start: (p) => { p.player.state.action = { key: 'wave', t: 0 }; } },
     { name: 'held down by the mouse', start: (p) => { p.pointer.press = { x: 0, y: 0, dragging: false }; } },
   ];
+  const renderers = [
+    { software: true, steps: MOTION_FPS_SOFTWARE, what: `at most ${MOTION_FPS_SOFTWARE} steps a second on a software renderer` },
+    { software: false, steps: 60, what: 'every animation frame a step on a GPU' },
+  ];
   for (const { name, start } of motions) {
-    test(`${name}: every animation frame is a step, from the next one on`, () => {
-      const parts = setup();
-      justStepped(parts);
-      start(parts);
-      const first = parts.over(FRAME_MS);
-      assert.equal(first.steps, 1, `the next animation frame steps: ${JSON.stringify(first)}`);
-      const second = parts.over(1000);
-      assert.ok(second.steps >= 59, JSON.stringify(second));
-      assert.equal(second.steps, second.frames, JSON.stringify(second));
-    });
+    for (const { software, steps, what } of renderers) {
+      test(`${name}: ${what}, from the next frame on`, () => {
+        const parts = setup({ software });
+        start(parts);
+        const first = parts.over(FRAME_MS);
+        assert.equal(first.steps, 1, `the next animation frame steps: ${JSON.stringify(first)}`);
+        const second = parts.over(1000);
+        assert.ok(second.steps <= steps && second.steps >= steps - 1, JSON.stringify(second));
+        assert.ok(second.drawn <= second.steps, JSON.stringify(second));
+      });
+    }
   }
 
-  test('back at rest after moving, the rest rate holds again', () => {
+  test('back at rest after moving, every frame is a step again', () => {
     const parts = setup();
     parts.walkMotion.busy = true;
     parts.over(500);
     parts.walkMotion.busy = false;
     parts.over(200);
     const second = parts.over(1000);
-    assert.ok(Math.abs(second.steps - 12) <= 1, JSON.stringify(second));
+    assert.ok(second.steps >= 59, JSON.stringify(second));
   });
 
   const early = [
@@ -168,39 +184,101 @@ describe('pacing', () => {
     { early: 3, onTheEarlyFrame: false },
   ];
   for (const { early: ms, onTheEarlyFrame } of early) {
-    test(`a frame ${ms} ms before the step is due ${onTheEarlyFrame ? 'steps' : 'leaves it to the next frame'}`, () => {
+    test(`moving, a frame ${ms} ms before the step is due ${onTheEarlyFrame ? 'steps' : 'leaves it to the next frame'}`, () => {
       const parts = setup({ early: ms });
+      const nextFrame = () => {
+        for (;;) {
+          const frame = parts.over(1);
+          if (frame.frames) return frame;
+        }
+      };
+      // The walk starts on a frame after which every other one is due, half of them early ones.
+      while (parts.clock.beat % 4 !== 0) nextFrame();
+      parts.walkMotion.busy = true;
+      nextFrame();
       let onEarly = 0;
       let steps = 0;
       for (let i = 0; i < 60; i++) {
-        const frame = parts.over(FRAME_MS);
+        const frame = nextFrame();
         steps += frame.steps;
         if (frame.steps && parts.clock.lastEarly) onEarly++;
       }
-      assert.ok(Math.abs(steps - 12) <= 1, `${steps} steps`);
-      assert.equal(onEarly === steps, onTheEarlyFrame, `${onEarly} of ${steps} steps on the early frames`);
-      if (!onTheEarlyFrame) assert.equal(onEarly, 0);
+      assert.ok(Math.abs(steps - MOTION_FPS_SOFTWARE) <= 1, `${steps} steps`);
+      assert.ok(onTheEarlyFrame ? Math.abs(onEarly - steps / 2) <= 1 : onEarly === 0, `${onEarly} of ${steps} steps on the early frames`);
     });
   }
 });
 
 describe('drawing', () => {
-  test('a breathing character at rest is drawn, but not where the sway turns and hardly moves', () => {
+  test('a breathing character at rest is drawn, but far less often than it steps', () => {
     const { over } = setup();
     const tenSeconds = over(10000);
-    assert.ok(tenSeconds.drawn >= 10, JSON.stringify(tenSeconds));
-    assert.ok(tenSeconds.drawn < tenSeconds.steps, JSON.stringify(tenSeconds));
+    assert.ok(tenSeconds.drawn >= 5, JSON.stringify(tenSeconds));
+    assert.ok(tenSeconds.drawn < tenSeconds.steps / 4, JSON.stringify(tenSeconds));
   });
 
   test('without a model nothing is drawn after the first frame', () => {
     const { over } = setup({ model: null });
     const second = over(1000);
     assert.equal(second.drawn, 0, JSON.stringify(second));
-    assert.ok(second.steps >= 11, JSON.stringify(second));
+    assert.ok(second.steps >= 59, JSON.stringify(second));
   });
 
-  // Each change to what the picture shows is drawn at the next rest step. The model does not
-  // breathe, so that nothing else changes the picture meanwhile.
+  test('a resting model turning slowly is drawn when it would move by more than half a pixel, and not before', () => {
+    const model = fakeModel(['hips', 'head']);
+    const head = model.vrm.humanoid.getNormalizedBoneNode('head');
+    const RATE = 0.01; // radians a second, about the view's axis
+    let turned = 0;
+    model.playIdle = (dt) => {
+      turned += RATE * dt;
+      head.rotation.z = turned;
+    };
+    const parts = setup({ model });
+    parts.over(5000);
+    parts.idle.blinkIn = Infinity;
+    // The top of the head lies 0.3 m from the head's joint, across the view.
+    const pixelsMoved = () => (turned * 0.3) / metresPerPixel(parts.stage, model);
+    const drawnAt = [];
+    let from = turned;
+    for (let i = 0; i < 600; i++) {
+      if (parts.over(FRAME_MS).drawn) {
+        drawnAt.push((turned - from) * 0.3 / metresPerPixel(parts.stage, model));
+        from = turned;
+      }
+    }
+    assert.ok(pixelsMoved() > 1, 'it moved');
+    assert.ok(drawnAt.length >= 2, JSON.stringify(drawnAt));
+    // Drawn on the step before it would pass half a pixel.
+    const perFrame = (RATE * FRAME_MS * 0.3) / 1000 / metresPerPixel(parts.stage, model);
+    for (const moved of drawnAt.slice(1)) assert.ok(moved <= 0.5 && moved > 0.5 - 2 * perFrame, JSON.stringify({ drawnAt, perFrame }));
+  });
+
+  test('a pose that is not all finite numbers is never drawn: the last good pose stays', () => {
+    const parts = setup({ software: false, model: fakeModel(['hips', 'head']) });
+    parts.over(5000);
+    parts.idle.blinkIn = Infinity;
+    const head = parts.character.current.vrm.humanoid.getNormalizedBoneNode('head');
+    // A moving layer that turns the head a little on every step, and once by NaN.
+    let steps = 0;
+    let bad = false;
+    parts.player.state.action = { key: 'nod', t: 0 };
+    parts.player.update = () => {
+      steps++;
+      head.rotation.x = bad ? NaN : steps * 0.01;
+    };
+    parts.over(200);
+    const good = head.quaternion.toArray();
+    bad = true;
+    const next = parts.over(1000 / 60);
+    assert.equal(next.steps, 1, JSON.stringify(next));
+    assert.equal(next.drawn, 0, JSON.stringify(next));
+    assert.deepEqual(head.quaternion.toArray(), good);
+    bad = false;
+    assert.equal(parts.over(1000 / 60).drawn, 1);
+  });
+
+  // Each change to what the picture shows is drawn at the next animation frame. The model does
+  // not breathe, so that nothing else changes the picture meanwhile.
   const changes = [
     { name: 'nothing', change: () => {}, drawn: 0 },
     { name: 'brightness', change: (p) => { p.stage.ambient.intensity *= 1.01; } },
@@ -208,18 +286,22 @@ describe('drawing', () => {
     { name: 'the face view', change: (p) => { p.stage.renderer.clippingPlanes = [p.stage.cutPlane]; } },
     { name: 'the camera', change: (p) => { p.stage.camera.position.z += 0.01; } },
     { name: 'another model', change: (p) => { p.character.current = fakeModel(['hips', 'head']); } },
-    { name: 'the pointer (gaze)', change: (p) => { p.idle.cursor = { x: 5000, y: 0, w: 288, h: 384 }; } },
+    { name: 'the gaze (the pointer far to one side)', change: (p) => { p.idle.cursor = { x: 5000, y: 0, w: 288, h: 384 }; } },
+    { name: 'the pointer (moved to the window\'s edge)', change: (p) => { p.idle.cursor = { x: 0, y: 192, w: 288, h: 384 }; } },
+    { name: 'the pointer beyond where the gaze follows', change: (p) => { p.idle.cursor = { x: 5000, y: 192, w: 288, h: 384 }; },
+      before: (p) => { p.idle.cursor = { x: 4000, y: 192, w: 288, h: 384 }; p.over(10000); }, drawn: 0 },
     { name: 'an expression (a blink)', change: (p) => { p.idle.blinkT = 0; } },
     { name: 'the drawing surface (lost and back)', change: (p) => p.stage.renderer.domElement.dispatchEvent(new Event('webglcontextrestored')) },
   ];
-  for (const { name, change, drawn = 1 } of changes) {
-    test(`a change of ${name} is drawn at the next step${drawn ? '' : ' (none)'}`, () => {
+  for (const { name, change, before = () => {}, drawn = 1 } of changes) {
+    test(`a change of ${name} is drawn at the next animation frame${drawn ? '' : ' (none)'}`, () => {
       const parts = setup({ model: fakeModel(['hips', 'head']) });
       parts.over(5000); // the first blink is over
       parts.idle.blinkIn = Infinity;
-      justStepped(parts);
+      before(parts);
+      parts.over(FRAME_MS);
       change(parts);
-      const next = parts.over(1000 / 12);
+      const next = parts.over(FRAME_MS);
       assert.equal(next.steps, 1, JSON.stringify(next));
       assert.equal(next.drawn, drawn, JSON.stringify(next));
     });
@@ -230,15 +312,15 @@ describe('beside a moving neighbour', () => {
   // Each from a settled rest, the neighbour moving from then on, no blink due unless one starts.
   const cases = [
     { name: 'a resting character on a software renderer yields', steps: YIELD_FPS_SOFTWARE },
-    { name: 'on a GPU it keeps the rest rate', software: false, steps: REST_FPS_GPU },
-    { name: 'moving itself, it steps every frame', start: (p) => { p.walkMotion.busy = true; }, steps: 60 },
-    { name: 'blinking, it keeps the rest rate', start: (p) => { p.idle.blinkT = 0; }, ms: 150, steps: 2 },
+    { name: 'on a GPU it steps every frame', software: false, steps: 60 },
+    { name: 'moving itself, it steps at the motion rate', start: (p) => { p.walkMotion.busy = true; }, steps: MOTION_FPS_SOFTWARE },
+    { name: 'blinking, it steps every frame', start: (p) => { p.idle.blinkT = 0; }, ms: 150, steps: 9 },
     // Far to the side the head has turned as far as it goes, and only the eyes follow.
-    { name: 'while the pointer moves, it keeps the rest rate',
+    { name: 'while the pointer moves, it steps every frame',
       start: (p) => { p.idle.cursor = { x: 400, y: 192, w: 288, h: 384 }; p.over(10000); },
-      everyFrame: (p) => { p.idle.cursor = { ...p.idle.cursor, x: p.idle.cursor.x + 1 }; }, steps: REST_FPS_SOFTWARE },
-    { name: 'while the gaze still turns, it keeps the rest rate',
-      start: (p) => { p.idle.cursor = { x: 5000, y: 192, w: 288, h: 384 }; }, steps: REST_FPS_SOFTWARE },
+      everyFrame: (p) => { p.idle.cursor = { ...p.idle.cursor, x: p.idle.cursor.x + 1 }; }, steps: 60 },
+    { name: 'while the gaze still turns, it steps every frame',
+      start: (p) => { p.idle.cursor = { x: 5000, y: 192, w: 288, h: 384 }; }, ms: 500, steps: 30 },
   ];
   for (const { name, software = true, start = () => {}, everyFrame = () => {}, ms = 1000, steps } of cases) {
     test(`${name}: ${steps} steps in ${ms} ms`, () => {

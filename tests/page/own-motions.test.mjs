@@ -10,6 +10,7 @@ import { toGlb } from '../../tools/model-gen/glb.mjs';
 import { buildNimbi } from '../../tools/model-gen/nimbi.mjs';
 import { toVrm0 } from '../../tools/model-gen/vrm0.mjs';
 import { buildWaveVrma, WAVE_SECONDS } from '../../tools/model-gen/vrma.mjs';
+import { createIdleMotion } from '../../page/idle-motion.js';
 import { measureModel, prepareModel } from '../../page/model-loader.js';
 import {
   clipFromVrma, createOwnMotion, cutToBytes, loadOwnMotions, ownActions, ownMotionEntries, OWN_GROUP,
@@ -22,6 +23,14 @@ function parse({ json, bin }) {
   loader.register((parser) => new VRMAnimationLoaderPlugin(parser));
   const buffer = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
   return new Promise((resolve, reject) => loader.parse(buffer, '', resolve, reject));
+}
+
+// The wave with one rotation number of its last track made NaN, as a damaged file may hold.
+function waveWithNaN() {
+  const { json, bin } = buildWaveVrma();
+  const view = json.bufferViews[json.accessors.at(-1).bufferView];
+  new DataView(bin.buffer, bin.byteOffset).setFloat32((view.byteOffset ?? 0) + 4 * 5, NaN, true);
+  return { json, bin };
 }
 
 async function nimbi(doc) {
@@ -73,6 +82,14 @@ describe('loading the motions', () => {
     assert.deepEqual(loaded.map((m) => m.key), ['vrma:Wave']);
     assert.equal(warnings.length, 2);
     assert.ok(warnings.some((w) => w.includes('/m/Bad.vrma')) && warnings.some((w) => w.includes('/m/Empty.vrma')));
+  });
+
+  test('a motion with a number that is not finite is refused as an action and left out as the idle motion', async () => {
+    const vrm = await nimbi(buildNimbi());
+    const broken = await parse(waveWithNaN());
+    assert.throws(() => clipFromVrma(broken, vrm), /수가 아닌 값/);
+    assert.equal(createIdleMotion(vrm, broken.userData.vrmAnimations[0]), null);
+    assert.ok(createIdleMotion(vrm, (await parse(buildWaveVrma())).userData.vrmAnimations[0]));
   });
 
   test('a glTF without a VRM animation makes no clip', async () => {

@@ -105,6 +105,7 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     const auto front = d.create({300, 200, 400, 260, "front"});
     const auto minimised = d.create({50, 400, 300, 200, "minimised"});
     const auto maximised = d.create({60, 410, 300, 200, "maximised"});
+    const auto widened = d.create({65, 150, 300, 200, "maximised across only"});
     const auto dock = d.create({0, 700, 1280, 40, "dock", "_NET_WM_WINDOW_TYPE_DOCK"});
     const auto elsewhere = d.create({70, 420, 300, 200, "on desktop 2"});
     d.create({80, 430, 300, 200, ""}); // untitled
@@ -112,7 +113,7 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     const auto utility = d.create({95, 445, 300, 200, "palette", "_NET_WM_WINDOW_TYPE_UTILITY"});
     const auto shadowed = d.create({700, 300, 320, 240, "client-side shadows", "", {10, 12, 6, 14}});
     // Requests to the window manager count only once it manages the windows.
-    const std::vector<xcb_window_t> steered{minimised, maximised, elsewhere, front};
+    const std::vector<xcb_window_t> steered{minimised, maximised, widened, elsewhere, front};
     ASSERT_TRUE(d.wait_until([&] {
         const auto managed = d.cardinals(d.root(), "_NET_CLIENT_LIST_STACKING", XCB_ATOM_WINDOW);
         return std::all_of(steered.begin(), steered.end(), [&](xcb_window_t w) {
@@ -121,11 +122,12 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     }));
     d.iconify(minimised);
     d.add_state(maximised, "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    d.add_state(widened, "_NET_WM_STATE_MAXIMIZED_HORZ");
     d.move_to_desktop(elsewhere, 1);
     d.activate(front);
     ASSERT_TRUE(d.wait_until([&] {
         return d.has_state(minimised, "_NET_WM_STATE_HIDDEN") &&
-               d.has_state(maximised, "_NET_WM_STATE_MAXIMIZED_HORZ") &&
+               d.has_state(maximised, "_NET_WM_STATE_MAXIMIZED_HORZ") && d.frame_of(widened).width == 1280 &&
                d.cardinals(elsewhere, "_NET_WM_DESKTOP", XCB_ATOM_CARDINAL) == std::vector<uint32_t>{1} &&
                d.cardinals(d.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW) == std::vector<uint32_t>{front};
     }));
@@ -135,21 +137,23 @@ TEST(FramesX11, OrdinaryWindowsOfOtherProgramsFrontToBackAsTheirFramesAndNothing
     ASSERT_NE(std::find(stacking.begin(), stacking.end(), utility), stacking.end());
 
     std::vector<Rect> frames;
-    ASSERT_TRUE(d.wait_until([&] { return (frames = platform::enumerate_frames({})).size() == 3; }))
-        << frames.size() << " frames; " << managed_of(d, {{"back", back}, {"front", front}, {"shadowed", shadowed}});
+    ASSERT_TRUE(d.wait_until([&] { return (frames = platform::enumerate_frames({})).size() == 4; }))
+        << frames.size() << " frames; "
+        << managed_of(d, {{"back", back}, {"front", front}, {"shadowed", shadowed}, {"widened", widened}});
     const auto f = d.frame_of(front), b = d.frame_of(back), s = d.frame_of(shadowed);
     EXPECT_EQ(frames[0], (Rect{f.x, f.y, f.width, f.height})); // the active window is in front
     EXPECT_EQ(frames.back(), (Rect{b.x, b.y, b.width, b.height}));
     EXPECT_TRUE(contains(frames, {s.x + 10, s.y + 6, s.width - 22, s.height - 20})) << "shadows are cut off";
+    EXPECT_TRUE(contains(frames, d.frame_of(widened))) << "a window maximised one way only is a ledge";
 
     // Handles of the program's own windows are left out too.
-    EXPECT_EQ(platform::enumerate_frames({front}).size(), 2u);
+    EXPECT_EQ(platform::enumerate_frames({front}).size(), 3u);
     // Raising the back window puts it first.
     d.activate(back);
     ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({})[0] == Rect{b.x, b.y, b.width, b.height}; }));
     // A window that is gone is gone at the next reading.
     d.destroy(back);
-    ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({}).size() == 2; }));
+    ASSERT_TRUE(d.wait_until([&] { return platform::enumerate_frames({}).size() == 3; }));
 }
 
 TEST(WindowFactsX11, AWindowThatIsGoneIsNoneAndTheOthersAreStillRead) {

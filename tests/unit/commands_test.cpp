@@ -4,6 +4,7 @@
 #include "ground/host/settings_access.h"
 #include "ground/settings/view_payload.h"
 #include "ground/state/allow_list.h"
+#include "glb_bytes.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -75,20 +76,28 @@ TEST_F(CommandsTest, ReadsOnlyPathsThatWereHandedOut) {
 }
 
 TEST_F(CommandsTest, GetModelHandsOutTheStoredFileOrTheBuiltInModel) {
-    const std::string model = dir.file("model.vrm", "MODEL");
+    const std::string model = dir.file("model.vrm", testing::glb());
     const std::string deleted = (dir.path() / "deleted.vrm").string();
+    const std::string picture = dir.file("picture.vrm", "\x89PNG\r\n\x1a\n");
+    const std::string cut = dir.file("cut.vrm", testing::glb(testing::VRM1_JSON, 4096).substr(0, 2048));
+    const std::string gltf = dir.file("plain.vrm", testing::glb(R"({"asset":{"version":"2.0"}})"));
     struct Case {
         std::optional<std::string> stored;
         std::string answered;
+        bool told; // one diagnostic line names the file and why it is not shown
     };
     const Case cases[] = {
-        {model, model},
-        {deleted, BUILTIN_MODEL},
-        {dir.path().string(), BUILTIN_MODEL}, // a folder
-        {std::nullopt, BUILTIN_MODEL},
+        {model, model, false},
+        {deleted, BUILTIN_MODEL, false},
+        {dir.path().string(), BUILTIN_MODEL, false}, // a folder
+        {std::nullopt, BUILTIN_MODEL, false},
+        {picture, BUILTIN_MODEL, true},
+        {cut, BUILTIN_MODEL, true},
+        {gltf, BUILTIN_MODEL, true}, // glTF without VRM
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.answered);
+        SCOPED_TRACE(c.stored.value_or("(none)"));
+        t.shell.diagnostics.clear();
         set_model_path("fenn-1", c.stored);
         const CommandAnswer a = run("get_model");
         ASSERT_EQ(a.kind, CommandAnswer::Kind::Json);
@@ -96,8 +105,19 @@ TEST_F(CommandsTest, GetModelHandsOutTheStoredFileOrTheBuiltInModel) {
         EXPECT_TRUE(is_readable(t.state, c.answered));
         EXPECT_EQ(t.state.runtime.value["fenn-1"].model_path, c.answered);
         EXPECT_EQ(config_for(t.state, "fenn-1").model_path, c.stored); // the stored path is kept
+        if (c.told) {
+            ASSERT_EQ(t.shell.diagnostics.size(), 1u);
+            EXPECT_NE(t.shell.diagnostics[0].find(*c.stored + ": VRM 파일이 아닙니다"), std::string::npos)
+                << t.shell.diagnostics[0];
+        } else {
+            EXPECT_TRUE(t.shell.diagnostics.empty());
+        }
     }
-    EXPECT_EQ(bytes_text(run("read_file", {{"path", model}})), "MODEL");
+    EXPECT_EQ(bytes_text(run("read_file", {{"path", model}})), testing::glb());
+    // Mended, the stored file is shown again.
+    dir.file("picture.vrm", testing::glb());
+    set_model_path("fenn-1", picture);
+    EXPECT_EQ(run("get_model").json, picture);
 }
 
 TEST_F(CommandsTest, ListsTheVrmaFilesBesideAReadableModel) {
@@ -156,7 +176,7 @@ TEST_F(CommandsTest, ListsOnlyLinksThatResolveToAMotionFile) {
 TEST_F(CommandsTest, GetModelHandsOutOnlyAFileThatResolvesToAModel) {
     namespace fs = std::filesystem;
     const std::string secret = dir.file("secret", "SECRET");
-    const std::string upper = dir.file("UPPER.VRM", "M");
+    const std::string upper = dir.file("UPPER.VRM", testing::glb());
     fs::create_symlink(secret, dir.path() / "planted.vrm");
     fs::create_symlink(upper, dir.path() / "linked.vrm");
     const std::string planted = (dir.path() / "planted.vrm").string(), linked = (dir.path() / "linked.vrm").string();

@@ -105,6 +105,14 @@ TEST(GalleryCatalogue, KeepsTheFirstHundredEntriesAndTheUntrimmedName) {
     EXPECT_EQ(parse_catalogue(R"([{"id":"a","name":" 린 "}])").value().at(0).name, " 린 ");
 }
 
+// An id names one file: it is listed once, under its first entry's name.
+TEST(GalleryCatalogue, OfTwoEntriesWithOneIdTheFirstStands) {
+    const auto parsed = parse_catalogue(R"([["a","첫째"],["a","둘째"]])");
+    ASSERT_TRUE(parsed.ok()) << parsed.error();
+    ASSERT_EQ(parsed.value().size(), 1u);
+    EXPECT_EQ(parsed.value()[0].name, "첫째");
+}
+
 // Before the blank and length rules: controls become spaces, invisible fillers go, joiners stay.
 TEST(GalleryCatalogue, NamesShowNoControlsAndNoInvisibleFillers) {
     struct Case {

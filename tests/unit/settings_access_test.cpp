@@ -1,6 +1,7 @@
 #include "fake_shell.h"
 #include "temp_dir.h"
 #include "ground/host/settings_access.h"
+#include "ground/settings/settings_read.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,48 @@ TEST_F(SettingsAccess, EachChangeIsSavedAtOnce) {
     expected.fenns.erase("fenn-1");
     EXPECT_EQ(load_settings(t.state.settings_path), expected);
     EXPECT_TRUE(t.shell.diagnostics.empty());
+}
+
+// The file the start could not use is never destroyed by the first save: its bytes are kept
+// once beside it, replacing an older copy, and one line says why and where.
+TEST_F(SettingsAccess, TheFirstSaveKeepsADiscardedFileAsideOnce) {
+    const std::string bytes = R"({"fenns":{"fenn-1":{"position":[100,200],"opacity":0.5},"fenn-2":{"opacity":"0.5"}}})";
+    std::ofstream(root / "config.json") << bytes;
+    std::ofstream(root / "config.json.bad") << "an older copy";
+    SettingsRead read = read_settings(root / "config.json");
+    ASSERT_EQ(read.settings, Settings{});
+    ASSERT_EQ(read.discarded, "fenns.fenn-2.opacity: 숫자여야 합니다");
+    testing::TestHost t(root / "config.json");
+    t.state.discarded_settings = read.discarded;
+
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.position = Position{1, 2}; });
+    std::ifstream kept(root / "config.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), bytes);
+    EXPECT_EQ(load_settings(root / "config.json"), t.state.settings.value);
+    ASSERT_EQ(t.shell.diagnostics.size(), 1u);
+    EXPECT_EQ(t.shell.diagnostics[0],
+              "설정 파일을 쓸 수 없어 기본 설정으로 시작했습니다 (fenns.fenn-2.opacity: 숫자여야 "
+              "합니다). 원래 파일은 " +
+                  fs::canonical(root).string() + "/config.json.bad에 보관했습니다");
+
+    // Kept once: later saves leave the copy alone.
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.position = Position{3, 4}; });
+    std::ifstream still(root / "config.json.bad");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(still), {}), bytes);
+    EXPECT_EQ(t.shell.diagnostics.size(), 1u);
+}
+
+TEST_F(SettingsAccess, NoSaveReplacesADiscardedFileThatCannotBeKept) {
+    std::ofstream(root / "config.json") << "{";
+    fs::create_directories(root / "config.json.bad" / "in the way");
+    testing::TestHost t(root / "config.json");
+    t.state.discarded_settings = "JSON으로 읽을 수 없습니다 (2번째 바이트)";
+    update_config(t.host, "fenn-1", [](FennConfig& c) { c.wander = true; });
+    std::ifstream file(root / "config.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "{");
+    ASSERT_EQ(t.shell.diagnostics.size(), 1u);
+    EXPECT_TRUE(t.shell.diagnostics[0].starts_with("읽지 못한 설정 파일을 보관할 수 없어 저장하지 않았습니다: "));
+    EXPECT_TRUE(t.state.settings.value.fenns.at("fenn-1").wander); // kept in memory for a later save
 }
 
 TEST_F(SettingsAccess, AFailedSaveIsReportedAndTheChangeKeptForTheNextSave) {

@@ -207,6 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Empty", "", R"({"fenns": {}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A discarded document says where it went wrong, for the line that tells the user.
+TEST(SettingsFormat, AMalformedDocumentNamesWhereAndWhatIsWrong) {
+    const std::pair<std::string, std::string> cases[] = {
+        {record(R"("opacity": "0.5")"), "fenns.fenn-1.opacity: 숫자여야 합니다"},
+        {record(R"("size": {"width": 300})"), "fenns.fenn-1.size: 숫자 width와 height를 가진 객체여야 합니다"},
+        {record(R"("wanderMinutes": -1)"), "fenns.fenn-1.wanderMinutes: 0 이상의 32비트 정수여야 합니다"},
+        {record(R"("wander": true, "wander": false)"), "fenns.fenn-1.wander: 두 번 나옵니다"},
+        {R"({"x": [{"a": 1, "a": 2}]})", "x.a: 두 번 나옵니다"},
+        {R"({"fenns": {"fenn-1": 1}})", "fenns.fenn-1: 객체여야 합니다"},
+        {R"({"brightness": {"a.vrm": "2"}})", "brightness.a.vrm: 숫자여야 합니다"},
+        {"[]", "문서가 객체여야 합니다"},
+        {R"({"fenns": {})", "JSON으로 읽을 수 없습니다 (13번째 바이트)"},
+        {record("\"modelPath\": \"\xff.vrm\""), "JSON으로 읽을 수 없습니다 (37번째 바이트)"},
+        {"{}" + NUL, "JSON으로 읽을 수 없습니다 (3번째 바이트)"},
+    };
+    for (const auto& [text, reason] : cases) {
+        SCOPED_TRACE(text);
+        const Result<Settings> read = read_settings_text(text);
+        ASSERT_FALSE(read);
+        EXPECT_EQ(read.error(), reason);
+    }
+}
+
 TEST(SettingsFormat, WritesTheDocumentIndentedInTableOrder) {
     Settings s = one("fenn-1", defaults_with([](FennConfig& c) {
                          c.model_path = "C:\\모델\\\"a\".vrm";

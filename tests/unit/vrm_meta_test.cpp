@@ -1,11 +1,14 @@
 #include "fake_shell.h"
 #include "glb_bytes.h"
+#include "peak_memory.h"
+#include "character/models/glb_check.h"
 #include "character/models/model_info.h"
 #include "character/models/vrm_meta.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 namespace lumikin {
@@ -112,6 +115,39 @@ TEST(VrmMeta, ReadsBothVersionsAndRefusesBrokenContainers) {
         else EXPECT_EQ(r.error(), c.error);
     }
 }
+
+#ifdef __linux__
+// Of a JSON part of up to 16 MiB only the meta is built, and only so much of it: a file the user
+// asks about, or one the gallery stored, cannot take the program's memory.
+TEST(VrmMeta, OnlyTheMetaIsBuiltAndOnlySoMuch) {
+    const auto with_array = [](const std::string& head, const std::string& tail) {
+        std::string json = head + "[0";
+        while (json.size() + tail.size() + 3 <= GLB_JSON_LIMIT) json += ",0";
+        return json + "]" + tail;
+    };
+    struct Case {
+        const char* name;
+        std::string json;
+        std::string error; // empty: read
+    };
+    const Case cases[] = {
+        {"16 MiB of numbers beside the meta",
+         with_array(R"({"extensions":{"VRMC_vrm":{"meta":{"name":"x"}}},"big":)", "}"), ""},
+        {"16 MiB of numbers in the meta", with_array(R"({"extensions":{"VRMC_vrm":{"meta":{"authors":)", "}}}}"),
+         "VRM 정보가 너무 큽니다"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = glb(c.json);
+        const testing::PeakMemory peak;
+        const Result<Lines> r = read(bytes);
+        const double growth = peak.growth_mib();
+        std::printf("[ MEMORY ] %s: %.1f MiB\n", c.name, growth);
+        EXPECT_LT(growth, 8.0);
+        EXPECT_EQ(r.ok() ? "" : r.error(), c.error);
+    }
+}
+#endif
 
 TEST(VrmMeta, ValuesStayOnOneLineAndShort) {
     // Controls that reorder text go, joiners stay.

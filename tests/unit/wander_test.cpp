@@ -460,6 +460,25 @@ TEST_F(StepTest, ALedgeIsRiddenWhileItMovesAtMostTenScaledPixelsATick) {
     }
 }
 
+TEST_F(StepTest, WhenItsLedgeGoesTheFallEndsWithTheFeetOnTheFloor) {
+    const double f = 0.1; // the feet 40 px above the window's bottom
+    c.s = 1;
+    c.f = f;
+    c.on_windows = true;
+    c.ledges = {{0, 1000, 1000}};
+    c.window = {200, stand_y(1000, 400, f), 300, 400};
+    shell.windows.at("fenn-1").rect = c.window;
+    WanderState st = create_wander_state(c, 7);
+    ASSERT_EQ(st.support, Support::OnLedge);
+    c.ledges.clear();
+    for (int ticks = 0; st.support != Support::OnFloor && ticks < 100; ++ticks) {
+        c.window = shell.windows.at("fenn-1").rect;
+        wander_step(shell, "fenn-1", st, c, 0.04, false);
+    }
+    ASSERT_EQ(st.support, Support::OnFloor);
+    EXPECT_EQ(feet_y(shell.windows.at("fenn-1").rect.y, 400, f), c.work.bottom());
+}
+
 TEST_F(StepTest, AHopDownLandsOnlyOnALedgeUnderTheCharacter) {
     const Ledge standing{100, 600, 1000}, below{0, 800, 1400}, beside{700, 1300, 1300};
     c.s = 1;

@@ -285,6 +285,24 @@ TEST_F(WindowsTest, AddOpensTheNewCharacterLeftOfTheSourceWithItsSize) {
     }
 }
 
+TEST_F(WindowsTest, AddKeepsARecordOfEveryOpenCharacterAndOpensClearOfThem) {
+    t.shell.monitor_list = {MAIN_MONITOR};
+    t.shell.add_window("fenn-1", {1000, 600, 288, 384});
+    t.shell.add_window("fenn-2", {702, 600, 288, 384});
+    FennConfig third;
+    third.opacity = 0.5;
+    set_config("fenn-3", third);
+    t.shell.add_window("fenn-3", {1300, 100, 288, 384});
+    ASSERT_TRUE(add_character(t.host, "fenn-1"));
+    // Opened with defaults and never changed: stored where they stand, so a restart brings them back.
+    EXPECT_EQ(stored("fenn-1").position, (Position{1000, 600}));
+    EXPECT_EQ(stored("fenn-2").position, (Position{702, 600}));
+    EXPECT_EQ(stored("fenn-3"), third); // a record that was there stays as it was
+    // fenn-2 stands left of the source: the next place further left.
+    EXPECT_EQ(rect("fenn-4"), (Rect{404, 600, 288, 384}));
+    EXPECT_EQ(load_settings(dir.path() / "config.json"), t.state.settings.value);
+}
+
 TEST_F(WindowsTest, AddWithAnUnreadableSourceOpensAtTheDefaultPlacement) {
     t.shell.add_window("fenn-1", {1000, 600, 288, 384}).rect_readable = false;
     ASSERT_TRUE(add_character(t.host, "fenn-1"));

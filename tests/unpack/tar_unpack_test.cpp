@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -164,6 +166,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "풀린 크기가 너무 큽니다",
                 {.bytes = 1000}}),
     [](const auto& info) { return info.param.name; });
+
+// A package of one ustar header declaring `size` bytes for a file, and nothing after it: a tar
+// writer would have to pad the declared bytes out.
+void write_declaring_only(const fs::path& path, uint64_t size) {
+    char header[512] = {};
+    std::snprintf(header, 100, "p/big");
+    std::snprintf(header + 100, 8, "%07o", 0644);
+    std::snprintf(header + 124, 12, "%011llo", static_cast<unsigned long long>(size));
+    header[156] = '0';                     // a regular file
+    std::memcpy(header + 257, "ustar", 6); // the magic, its NUL
+    std::memcpy(header + 263, "00", 2);    // and the version
+    std::memset(header + 148, ' ', 8);     // the checksum counts its own field as spaces
+    unsigned sum = 0;
+    for (const char c : header) sum += static_cast<unsigned char>(c);
+    std::snprintf(header + 148, 7, "%06o", sum);
+    archive* a = archive_write_new();
+    archive_write_add_filter_gzip(a);
+    archive_write_set_format_raw(a);
+    ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+    archive_entry* entry = archive_entry_new();
+    archive_entry_set_filetype(entry, AE_IFREG);
+    ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK) << archive_error_string(a);
+    archive_write_data(a, header, sizeof header);
+    archive_entry_free(entry);
+    archive_write_close(a);
+    archive_write_free(a);
+}
+
+TEST_F(Unpacking, WithTheDefaultLimitsAFileDeclaringMoreThanAGibibyteIsRefused) {
+    write_declaring_only(package, (uint64_t(1) << 30) + 1);
+    const Status unpacked = unpack_tar_gz(package, into);
+    ASSERT_FALSE(unpacked);
+    EXPECT_EQ(unpacked.error(), "새 버전을 풀 수 없습니다: 풀린 크기가 너무 큽니다");
+    EXPECT_TRUE(fs::is_empty(into));
+}
 
 TEST_F(Unpacking, AFileThatIsNoArchiveIsRefused) {
     std::ofstream(package) << "<html>not found</html>";

@@ -3,6 +3,7 @@
 // the bare viewer (tools/bench/bare-viewer), built on demand. Each answers its process id, a
 // function the page evaluates for its frame counts, and stop().
 import { spawn, execFileSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { privateDirs } from '../../tests/private-home.mjs';
@@ -10,7 +11,8 @@ import { makeHome, PROGRAM, startProgram, waitFor } from '../../tests/e2e/deskto
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const LUMIKIN = process.env.LUMIKIN_BENCH_PROGRAM ?? PROGRAM;
-const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
+// Outside the checkout, which may be read-only.
+export const VIEWER_BUILD = path.join(process.env.XDG_CACHE_HOME ?? path.join(os.homedir(), '.cache'), 'lumikin-bench-viewer');
 
 export function buildViewer() {
   execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });

@@ -1,7 +1,8 @@
 // Benchmark, not a test: the real program against a bare Qt WebEngine viewer of the same model in
-// the same engine, one after the other on one Xvfb desktop, with 1, 3 and 10 characters at rest.
-// Memory is summed over every process; CPU is measured over the same span for both; start to
-// first frame is the median of several start-ups. Then one character resting with idle actions on,
+// the same engine, in turn on one Xvfb desktop (A B A B…, each pair reported, as the load of the
+// moment moves), with 1, 3 and 10 characters at rest. Memory is summed over every process; CPU
+// is measured over the same span for both; start to first frame is the median of several
+// start-ups. Then one character resting with idle actions on,
 // and ten of which one plays every action in turn while nine rest: how often each is drawn.
 //   node tools/bench/compare.mjs [seconds] [counts, e.g. 1,10]
 // LUMIKIN_BENCH_PROGRAM runs another build of the program (an earlier one, to compare).
@@ -23,6 +24,7 @@ const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const SECONDS = Number(process.argv[2] ?? 30);
 const COUNTS = process.argv[3] ? process.argv[3].split(',').map(Number) : [1, 3, 10];
 const STARTS = 5; // start-ups per program and count; the table shows their median
+const PAIRS = Number(process.env.LUMIKIN_BENCH_PAIRS ?? 2); // measured spans per program and count, in turn
 const MiB = 2 ** 20;
 
 // Starts the program with n windows and waits until every one has drawn its first frame.
@@ -97,11 +99,20 @@ buildViewer();
 const desktop = await startDesktop();
 const rows = [];
 const startUps = []; // every start-up's time to the last window's first frame, in order
+const pairsOf = []; // every pair's CPU ratio, per count
 let acting = null; // ten characters, the first one playing every action in turn
 try {
   for (const n of COUNTS) {
-    const lumikin = await measure(desktop, startLumikin, n);
-    const viewer = await measure(desktop, startViewer, n);
+    // In turn, each pair's CPU ratio kept; the table shows the last pair and the ratios' median.
+    let lumikin;
+    let viewer;
+    const cpuRatios = [];
+    for (let i = 0; i < PAIRS; i++) {
+      lumikin = await measure(desktop, startLumikin, n);
+      viewer = await measure(desktop, startViewer, n);
+      cpuRatios.push(lumikin.cpu / viewer.cpu);
+    }
+    pairsOf.push(`${n}: ${cpuRatios.map((r) => r.toFixed(2)).join(' ')} (median ${median(cpuRatios).toFixed(2)})`);
     const starts = await firstFrames(desktop, n, { lumikin: lumikin.firstFrameS, viewer: viewer.firstFrameS });
     lumikin.firstFrameS = starts.lumikin;
     viewer.firstFrameS = starts.viewer;
@@ -136,6 +147,7 @@ for (const [name, r] of rows) {
     : COLUMNS.map(([, format], i) => (Number.isFinite(r[KEYS[i]]) ? format(r) : '–'));
   console.log(`| ${name} | ${cells.join(' | ')} |`);
 }
+console.log(`\nCPU, Lumikin to the viewer, pair after pair, with ${pairsOf.join('; with ')}`);
 console.log(`\nStart to first frame, every start-up in s (sorted), with ${startUps.join('; with ')}`);
 console.log(`\nTen characters, the first playing every action in turn, nine resting: frames/s ${acting.fpsEach[0].toFixed(1)} ` +
             `for the acting one, ${mean(acting.fpsEach.slice(1)).toFixed(1)} on average for the resting ones ` +

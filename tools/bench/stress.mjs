@@ -11,6 +11,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
+import { buildViewer, VIEWER_BUILD } from './bench-programs.mjs';
 import { privateDirs } from '../../tests/private-home.mjs';
 import { makeHome, PROGRAM, SCREEN, startDesktop, startProgram, x } from '../../tests/e2e/desktop.mjs';
 
@@ -21,7 +22,6 @@ const ONLY = process.argv[4]?.split(',');
 const WINDOWS = Number(process.argv[5] ?? 3); // characters (and viewer windows) per desktop
 const WORKERS = 1; // busy-loop processes per variant, shared by its two desktops
 const CHURN_MS = 3000;
-const VIEWER_BUILD = path.join(ROOT, 'build', 'bench-viewer');
 const CRASH_SIGNALS = new Set(['SIGSEGV', 'SIGBUS', 'SIGILL', 'SIGFPE', 'SIGABRT', 'SIGTRAP']);
 
 // One suspect off each: `lumikin` and `viewer` add variables for one program, `env` for both.
@@ -36,11 +36,6 @@ const VARIANTS = [
   { name: 'LP_NUM_THREADS=0', env: { LP_NUM_THREADS: '0' } },
   { name: 'QT_XCB_GL_INTEGRATION=xcb_egl', env: { QT_XCB_GL_INTEGRATION: 'xcb_egl' } },
 ].filter((v) => !ONLY || ONLY.includes(v.name));
-
-function buildViewer() {
-  execFileSync('cmake', ['-S', path.join(ROOT, 'tools/bench/bare-viewer'), '-B', VIEWER_BUILD, '-G', 'Ninja'], { stdio: 'ignore' });
-  execFileSync('cmake', ['--build', VIEWER_BUILD], { stdio: 'inherit' });
-}
 
 const where = (i) => [20 + (i % 5) * 250, 20 + Math.floor(i / 5) * 400];
 

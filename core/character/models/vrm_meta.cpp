@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace lumikin {
@@ -144,6 +145,33 @@ const json* meta_of(const json& extensions, const char* extension) {
     return meta && meta->is_object() ? meta : nullptr;
 }
 
+// More values than any model's meta holds: names, authors, licence and permissions.
+constexpr size_t META_VALUE_LIMIT = 10000;
+
+// Builds only extensions.VRMC_vrm.meta and extensions.VRM.meta, and at most META_VALUE_LIMIT
+// values of them: the rest of the JSON (meshes, animations, anything of up to 16 MiB) is read past.
+struct MetaOnly {
+    std::vector<std::string> keys; // the member being read at each depth
+    size_t kept = 0;
+    bool too_large = false;
+
+    bool operator()(int depth, json::parse_event_t event, json& parsed) {
+        const auto at = static_cast<size_t>(depth);
+        if (event == json::parse_event_t::key) {
+            keys.resize(at + 1);
+            keys[at] = parsed.get<std::string>();
+            if (at == 1) return keys[1] == "extensions";
+            if (at == 2) return keys[2] == "VRMC_vrm" || keys[2] == "VRM";
+            if (at == 3) return keys[3] == "meta";
+        }
+        const bool in_meta = at >= 4 && keys.size() > 3 && keys[1] == "extensions" && keys[3] == "meta";
+        if (in_meta && event != json::parse_event_t::object_end && event != json::parse_event_t::array_end &&
+            ++kept > META_VALUE_LIMIT)
+            too_large = true;
+        return !too_large;
+    }
+};
+
 } // namespace
 
 Result<uint32_t> glb_json_length(std::span<const unsigned char> header, uint64_t file_size) {
@@ -163,7 +191,9 @@ Result<uint32_t> glb_json_length(std::span<const unsigned char> header, uint64_t
 Result<std::vector<MetaLine>> vrm_meta_lines(std::string_view text) {
     using R = Result<Lines>;
     if (auto readable = glb_json_readable(text); !readable) return R::failure(readable.error());
-    const json document = json::parse(text.begin(), text.end(), nullptr, false);
+    MetaOnly meta_only;
+    const json document = json::parse(text.begin(), text.end(), std::ref(meta_only), false);
+    if (meta_only.too_large) return R::failure("VRM 정보가 너무 큽니다");
     if (document.is_discarded() || !document.is_object()) return R::failure("JSON 부분을 읽을 수 없습니다");
     const json* extensions = member(document, "extensions");
     if (const json* meta = extensions ? meta_of(*extensions, "VRMC_vrm") : nullptr) return vrm1_lines(*meta);

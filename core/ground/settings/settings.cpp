@@ -88,89 +88,127 @@ bool read_size(const json& v, FennConfig& c) {
            read_saved_number(v["height"], c.height, defaults.height);
 }
 
+// What a value must be, for the reason a malformed document gives.
+const char* const MUST_BE_NUMBER = "숫자여야 합니다";
+const char* const MUST_BE_BOOLEAN = "true나 false여야 합니다";
+const char* const MUST_BE_OBJECT = "객체여야 합니다";
+
 // The members of a record, in the order they are written.
 struct Member {
     const char* key;
+    const char* must_be;
     bool (*read)(const json&, FennConfig&);
     ordered_json (*write)(const FennConfig&);
 };
 
 const Member MEMBERS[] = {
-    {"modelPath", [](const json& v, FennConfig& c) { return read_optional_text(v, c.model_path); },
+    {"modelPath", "문자열이나 null이어야 합니다",
+     [](const json& v, FennConfig& c) { return read_optional_text(v, c.model_path); },
      [](const FennConfig& c) { return c.model_path ? ordered_json(*c.model_path) : ordered_json(nullptr); }},
-    {"position", [](const json& v, FennConfig& c) { return read_position(v, c.position); },
+    {"position", "null이거나 32비트 정수 두 개의 배열이어야 합니다",
+     [](const json& v, FennConfig& c) { return read_position(v, c.position); },
      [](const FennConfig& c) {
          return c.position ? ordered_json::array({c.position->x, c.position->y}) : ordered_json(nullptr);
      }},
-    {"size", read_size,
+    {"size", "숫자 width와 height를 가진 객체여야 합니다", read_size,
      [](const FennConfig& c) {
          return ordered_json{{"width", c.width}, {"height", c.height}};
      }},
-    {"opacity", [](const json& v, FennConfig& c) { return read_saved_number(v, c.opacity, FennConfig{}.opacity); },
+    {"opacity", MUST_BE_NUMBER,
+     [](const json& v, FennConfig& c) { return read_saved_number(v, c.opacity, FennConfig{}.opacity); },
      [](const FennConfig& c) { return ordered_json(c.opacity); }},
-    {"hoverReveal", [](const json& v, FennConfig& c) { return read_bool(v, c.hover_reveal); },
+    {"hoverReveal", MUST_BE_BOOLEAN, [](const json& v, FennConfig& c) { return read_bool(v, c.hover_reveal); },
      [](const FennConfig& c) { return ordered_json(c.hover_reveal); }},
-    {"viewMode", [](const json& v, FennConfig& c) { return read_text(v, c.view_mode); },
+    {"viewMode", "문자열이어야 합니다", [](const json& v, FennConfig& c) { return read_text(v, c.view_mode); },
      [](const FennConfig& c) { return ordered_json(c.view_mode); }},
-    {"idleActions", [](const json& v, FennConfig& c) { return read_bool(v, c.idle_actions); },
+    {"idleActions", MUST_BE_BOOLEAN, [](const json& v, FennConfig& c) { return read_bool(v, c.idle_actions); },
      [](const FennConfig& c) { return ordered_json(c.idle_actions); }},
-    {"wander", [](const json& v, FennConfig& c) { return read_bool(v, c.wander); },
+    {"wander", MUST_BE_BOOLEAN, [](const json& v, FennConfig& c) { return read_bool(v, c.wander); },
      [](const FennConfig& c) { return ordered_json(c.wander); }},
-    {"wanderMinutes", [](const json& v, FennConfig& c) { return read_integer(v, c.wander_minutes); },
+    {"wanderMinutes", "0 이상의 32비트 정수여야 합니다",
+     [](const json& v, FennConfig& c) { return read_integer(v, c.wander_minutes); },
      [](const FennConfig& c) { return ordered_json(c.wander_minutes); }},
-    {"wanderOnWindows", [](const json& v, FennConfig& c) { return read_bool(v, c.wander_on_windows); },
+    {"wanderOnWindows", MUST_BE_BOOLEAN, [](const json& v, FennConfig& c) { return read_bool(v, c.wander_on_windows); },
      [](const FennConfig& c) { return ordered_json(c.wander_on_windows); }},
 };
 
-std::optional<FennConfig> read_record(const json& v) {
-    if (!v.is_object()) return std::nullopt;
-    FennConfig config;
+// Why a document is discarded: where in it, and what is wrong there.
+using Problem = std::optional<std::string>;
+
+Problem problem_at(const std::vector<std::string>& where, const std::string& what) {
+    std::string text;
+    for (const std::string& key : where) text += (text.empty() ? "" : ".") + key;
+    return text + ": " + what;
+}
+
+Problem read_record(const json& v, const std::string& label, FennConfig& config) {
+    if (!v.is_object()) return problem_at({"fenns", label}, MUST_BE_OBJECT);
     for (const Member& member : MEMBERS) {
         auto it = v.find(member.key);
-        if (it != v.end() && !member.read(*it, config)) return std::nullopt;
+        if (it != v.end() && !member.read(*it, config)) return problem_at({"fenns", label, member.key}, member.must_be);
     }
-    return config;
+    return std::nullopt;
 }
 
-bool read_fenns(const json& v, Settings& out) {
-    if (!v.is_object()) return false;
+Problem read_fenns(const json& v, Settings& out) {
+    if (!v.is_object()) return problem_at({"fenns"}, MUST_BE_OBJECT);
     for (const auto& [label, record] : v.items()) {
-        auto config = read_record(record);
-        if (!config) return false;
-        out.fenns.emplace(label, std::move(*config));
+        FennConfig config;
+        if (Problem problem = read_record(record, label, config)) return problem;
+        out.fenns.emplace(label, std::move(config));
     }
-    return true;
+    return std::nullopt;
 }
 
-bool read_brightness(const json& v, Settings& out) {
-    if (!v.is_object()) return false;
+Problem read_brightness(const json& v, Settings& out) {
+    if (!v.is_object()) return problem_at({"brightness"}, MUST_BE_OBJECT);
     for (const auto& [model_path, factor] : v.items()) {
         if (factor.is_null()) continue; // saved from a factor that was not finite: no entry, factor 1
-        if (!factor.is_number()) return false;
+        if (!factor.is_number()) return problem_at({"brightness", model_path}, MUST_BE_NUMBER);
         out.brightness[model_path] = factor.get<double>();
     }
-    return true;
+    return std::nullopt;
 }
 
-// Parses one JSON value with nothing but whitespace around it; nullopt when it is not valid
+// Parses one JSON value with nothing but whitespace around it; the problem when it is not valid
 // JSON or any object in it names a member twice (the library would keep only the last).
-std::optional<json> parse_strict(const std::string& text) {
-    std::vector<std::set<std::string>> open_objects;
-    bool duplicate = false;
+Result<json> parse_strict(const std::string& text) {
+    // The keys met so far in each open object or array (none for an array), and the last one.
+    struct Open {
+        std::set<std::string> keys;
+        std::string key;
+        bool object = false;
+    };
+    std::vector<Open> open;
+    Problem duplicate;
     auto watch = [&](int, json::parse_event_t event, json& parsed) {
         switch (event) {
-        case json::parse_event_t::object_start: open_objects.emplace_back(); break;
-        case json::parse_event_t::object_end: open_objects.pop_back(); break;
+        case json::parse_event_t::object_start: open.push_back({{}, {}, true}); break;
+        case json::parse_event_t::array_start: open.push_back({}); break;
+        case json::parse_event_t::object_end:
+        case json::parse_event_t::array_end: open.pop_back(); break;
         case json::parse_event_t::key:
-            if (!open_objects.back().insert(parsed.get<std::string>()).second) duplicate = true;
+            open.back().key = parsed.get<std::string>();
+            if (!open.back().keys.insert(open.back().key).second && !duplicate) {
+                std::vector<std::string> where;
+                for (const Open& o : open)
+                    if (o.object) where.push_back(o.key);
+                duplicate = problem_at(where, "두 번 나옵니다");
+            }
             break;
         default: break;
         }
         return true;
     };
-    json doc = json::parse(text, watch, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || duplicate) return std::nullopt;
-    return doc;
+    try {
+        json doc = json::parse(text, watch);
+        if (duplicate) return Result<json>::failure(*duplicate);
+        return doc;
+    } catch (const json::parse_error& e) {
+        return Result<json>::failure("JSON으로 읽을 수 없습니다 (" + std::to_string(e.byte) + "번째 바이트)");
+    } catch (const json::out_of_range&) {
+        return Result<json>::failure("JSON의 수가 너무 큽니다");
+    }
 }
 
 // Writing.
@@ -241,15 +279,25 @@ ordered_json document(const Settings& settings) {
 
 } // namespace
 
-Settings parse_settings(const std::string& text) {
+Result<Settings> read_settings_text(const std::string& text) {
+    using R = Result<Settings>;
     // The JSON reader takes a NUL byte for the end of its input and would ignore what follows.
-    if (text.find('\0') != std::string::npos) return {};
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        return R::failure("JSON으로 읽을 수 없습니다 (" + std::to_string(nul + 1) + "번째 바이트)");
     auto doc = parse_strict(text);
-    if (!doc || !doc->is_object()) return {};
+    if (!doc) return R::failure(doc.error());
+    if (!doc.value().is_object()) return R::failure("문서가 " + std::string(MUST_BE_OBJECT));
     Settings settings;
-    if (auto it = doc->find("fenns"); it != doc->end() && !read_fenns(*it, settings)) return {};
-    if (auto it = doc->find("brightness"); it != doc->end() && !read_brightness(*it, settings)) return {};
+    if (auto it = doc.value().find("fenns"); it != doc.value().end())
+        if (Problem problem = read_fenns(*it, settings)) return R::failure(*problem);
+    if (auto it = doc.value().find("brightness"); it != doc.value().end())
+        if (Problem problem = read_brightness(*it, settings)) return R::failure(*problem);
     return settings;
+}
+
+Settings parse_settings(const std::string& text) {
+    auto read = read_settings_text(text);
+    return read ? std::move(read.value()) : Settings{};
 }
 
 std::string serialize_settings(const Settings& settings) {

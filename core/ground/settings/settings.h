@@ -42,6 +42,8 @@ struct Settings {
 // Never fails: a missing, unreadable or malformed file gives empty settings (read_settings
 // also says why a file could not be read).
 Settings load_settings(const std::filesystem::path& path);
+// The document's settings, or why it is malformed: where in it and what is wrong there.
+Result<Settings> read_settings_text(const std::string& text);
 Settings parse_settings(const std::string& text); // empty settings when malformed
 std::string serialize_settings(const Settings& settings);
 Status save_settings(const std::filesystem::path& path, const Settings& settings);

@@ -3,6 +3,7 @@
 #include "durable_file.h"
 #include "durable_io.h"
 #include "file_read.h"
+#include "ground/text/path_text.h"
 
 #include <cerrno>
 #include <system_error>
@@ -46,15 +47,40 @@ Result<std::optional<std::string>> read_text(const std::filesystem::path& path) 
 
 SettingsRead read_settings(const std::filesystem::path& path) {
     auto text = read_text(path);
-    if (!text) return {Settings{}, text.error()};
+    if (!text) {
+        const bool worth_keeping = text.error() != NOT_A_FILE;
+        return {Settings{}, text.error(), worth_keeping ? std::optional(text.error()) : std::nullopt};
+    }
     if (!text.value()) return {};
-    return {parse_settings(*text.value()), std::nullopt};
+    auto settings = read_settings_text(*text.value());
+    if (!settings) return {Settings{}, std::nullopt, settings.error()};
+    return {std::move(settings.value()), std::nullopt, std::nullopt};
 }
 
 Settings load_settings(const std::filesystem::path& path) { return read_settings(path).settings; }
 
 std::string unreadable_settings_line(const std::string& reason) {
     return "설정 파일을 읽을 수 없어 기본 설정으로 시작합니다: " + reason;
+}
+
+Result<std::optional<std::filesystem::path>> keep_discarded_settings(const std::filesystem::path& path) {
+    using R = Result<std::optional<std::filesystem::path>>;
+    std::error_code ec;
+    // A move keeps every byte at once, however large, and a link to the file stays a link.
+    const std::filesystem::path file = std::filesystem::canonical(path, ec);
+    if (ec == std::errc::no_such_file_or_directory) return R(std::nullopt);
+    if (ec) return R::failure(ec.message());
+    std::filesystem::path kept = file;
+    kept += ".bad";
+    std::filesystem::rename(file, kept, ec);
+    if (ec == std::errc::no_such_file_or_directory) return R(std::nullopt);
+    if (ec) return R::failure(ec.message());
+    return R(std::move(kept));
+}
+
+std::string kept_settings_line(const std::string& reason, const std::filesystem::path& kept) {
+    return "설정 파일을 쓸 수 없어 기본 설정으로 시작했습니다 (" + reason + "). 원래 파일은 " + text_from_path(kept) +
+           "에 보관했습니다";
 }
 
 } // namespace lumikin

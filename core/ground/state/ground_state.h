@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -30,6 +31,9 @@ struct GroundState {
 
     const std::filesystem::path settings_path;
     Locked<Settings> settings;
+    // Why the settings file found at the start was discarded, until it is kept aside before the
+    // first save. Under the settings lock.
+    std::optional<std::string> discarded_settings;
     Locked<std::map<std::string, FennRuntime>> runtime;
     Locked<std::set<std::string>> read_allow_list;
 };

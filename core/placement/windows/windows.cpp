@@ -1,4 +1,5 @@
 #include "windows.h"
+#include "free_place.h"
 #include "ground/state/fenn_runtime.h"
 
 #include "ground/host/settings_access.h"
@@ -15,8 +16,14 @@ Rect primary_work_area(const std::vector<Monitor>& monitors) {
     return FALLBACK_WORK_AREA;
 }
 
-// The remembered position when the window's centre would lie on some monitor, else the
-// bottom-right corner of the primary work area, the edge margin in from the right.
+// The bottom-right corner of the primary work area, the edge margin in from the right.
+Position default_position(int32_t pw, int32_t ph, double s, const std::vector<Monitor>& monitors) {
+    const Rect a = primary_work_area(monitors);
+    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)),
+            saturate_i32(int64_t(a.y) + a.height - ph)};
+}
+
+// The remembered position when the window's centre would lie on some monitor, else the default.
 Position initial_position(const std::optional<Position>& remembered, int32_t pw, int32_t ph, double s,
                           const std::vector<Monitor>& monitors) {
     if (remembered) {
@@ -25,13 +32,42 @@ Position initial_position(const std::optional<Position>& remembered, int32_t pw,
         if (std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.area.contains(cx, cy); }))
             return *remembered;
     }
-    const Rect a = primary_work_area(monitors);
-    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)),
-            saturate_i32(int64_t(a.y) + a.height - ph)};
+    return default_position(pw, ph, s, monitors);
 }
 
 bool label_open(const std::vector<std::string>& labels, const std::string& label) {
     return std::find(labels.begin(), labels.end(), label) != labels.end();
+}
+
+// A restart opens the characters the settings hold, so every open one gets its record, where it
+// stands, even when nothing was ever changed for it.
+void keep_open_characters(PlacementHost& host, const std::vector<std::string>& labels) {
+    for (const std::string& label : labels) {
+        if (!is_character_label(label)) continue;
+        FennConfig record;
+        if (const auto r = host.windows.window_rect(label)) record.position = Position{r->x, r->y};
+        add_config(host, label, record);
+    }
+}
+
+// Beside the source, clear of the other characters; none for the default placement.
+std::optional<Position> place_beside_source(PlacementHost& host, const std::string& source_label,
+                                            const FennConfig& source, const std::vector<std::string>& labels) {
+    const auto r = host.windows.window_rect(source_label);
+    if (!r) return std::nullopt;
+    const double s = scale_or_one(host, source_label);
+    FennConfig full_view = source;
+    full_view.view_mode = "full";
+    const std::vector<Monitor> monitors = host.desktop.monitors().value_or(std::vector<Monitor>{});
+    const LogicalSize size = logical_size(full_view, monitors);
+    const SizeI physical{round_i32(size.width * s), round_i32(size.height * s)};
+    std::vector<Rect> others;
+    for (const std::string& label : labels)
+        if (is_character_label(label))
+            if (const auto other = host.windows.window_rect(label)) others.push_back(*other);
+    const BesideRequest request{*r, physical, trunc_i32(BESIDE_GAP_LOGICAL * s),
+                                default_position(physical.width, physical.height, s, monitors)};
+    return place_beside(request, others, monitors);
 }
 
 } // namespace
@@ -121,17 +157,9 @@ Status add_character(PlacementHost& host, const std::string& source_label) {
     while (label_open(labels, label_for(n))) ++n;
     const std::string label = label_for(n);
 
+    keep_open_characters(host, labels);
     const FennConfig source = config_for(host.state, source_label);
-    std::optional<Position> position;
-    if (auto r = host.windows.window_rect(source_label)) {
-        const double s = scale_or_one(host, source_label);
-        FennConfig full_view = source;
-        full_view.view_mode = "full";
-        const LogicalSize size = logical_size(host, full_view);
-        // Directly left of the source with a 10 logical pixel gap, bottom edges level.
-        position = Position{saturate_i32(int64_t(r->x) - round_i32(size.width * s) - trunc_i32(BESIDE_GAP_LOGICAL * s)),
-                            saturate_i32(int64_t(r->y) + r->height - round_i32(size.height * s))};
-    }
+    const std::optional<Position> position = place_beside_source(host, source_label, source, labels);
     update_config(host, label, [&](FennConfig& cfg) {
         cfg.width = source.width;
         cfg.height = source.height;

@@ -11,6 +11,9 @@ namespace lumikin::platform {
 std::optional<ForegroundWindow> foreground_window();
 // Puts the window at the top of the topmost windows without activating, moving or resizing it.
 void raise_topmost(std::uintptr_t native_window);
+// Puts the window right below the top-level window that holds `above` (its frame, where a window
+// manager gave it one), without activating, moving or resizing it.
+void place_below(std::uintptr_t native_window, std::uintptr_t above);
 // Puts the window below all others, without activating, moving or resizing it.
 void lower_to_bottom(std::uintptr_t native_window);
 

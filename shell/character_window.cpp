@@ -1,8 +1,10 @@
 #include "character_window.h"
 
 #include "app_scheme.h"
+#include "character/models/model_info.h"
 #include "desktop_session.h"
 #include "doors/menu/character_menu.h"
+#include "ground/state/fenn_runtime.h"
 #include "placement/dragging/dragging.h"
 #include "page_profile.h"
 #include "picture_cut.h"
@@ -44,6 +46,11 @@ Qt::WindowFlags character_window_flags() {
 }
 
 } // namespace
+
+std::string CharacterWindow::spoken_name() const {
+    // Before its page asked for a model the character shows the built-in one.
+    return model_name(model_path_of(host_.state, label_).value_or(BUILTIN_MODEL));
+}
 
 CharacterWindow::CharacterWindow(Host& host, const std::string& label, QSize logical_size, PageProfile& profile)
     : QWidget(nullptr, character_window_flags()), host_(host), label_(label), profile_(profile),

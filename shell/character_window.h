@@ -35,6 +35,8 @@ public:
     ~CharacterWindow() override;
 
     const std::string& label() const { return label_; }
+    // What a screen reader calls the window: the name of the model it shows.
+    std::string spoken_name() const;
     // Until then the window is fully transparent and lets every click through.
     void reveal();
     void send_event(const std::string& name, const nlohmann::json& payload);

@@ -5,6 +5,7 @@
 #include "app_scheme.h"
 #include "app_version.h"
 #include "build_settings.h"
+#include "character_accessible.h"
 #include "curl_network.h"
 #include "desktop_session.h"
 #include "display_loss.h"
@@ -22,6 +23,7 @@
 #include "watchdog_heartbeat.h"
 #include "webengine_flags.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QIcon>
 #include <QLoggingCategory>
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     keep_telling_the_watchdog(app);
     QApplication::setApplicationName(QStringLiteral("Lumikin"));
     install_qt_translations();
+    QAccessible::installFactory(character_accessible);
     // The program ends when its last character window is gone; the shell watches for that.
     QApplication::setQuitOnLastWindowClosed(false);
 

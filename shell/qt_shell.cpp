@@ -1,6 +1,7 @@
 #include "qt_shell.h"
 
 #include "character/updater/user_install.h"
+#include "placement/windows/monitor_change.h"
 #include "placement/windows/windows.h"
 
 #include "app_paths.h"
@@ -44,6 +45,8 @@ QtShell::QtShell() : cursor_push_(platform::through_xwayland()), menu_away_(plat
 void QtShell::attach(Host& host) {
     host_ = &host;
     profile_ = new PageProfile(host, commands_, this);
+    monitors_ = new MonitorWatch(this);
+    connect(monitors_, &MonitorWatch::changed, this, &QtShell::follow_monitors);
     // The reads of the windows do not wait; the timer also runs while a menu waits in its own loop.
     cursor_timer_.setInterval(CURSOR_PUSH_PERIOD);
     connect(&cursor_timer_, &QTimer::timeout, this, &QtShell::follow_pointer);
@@ -56,6 +59,12 @@ void QtShell::follow_pointer() {
     if (!menu_away_.closes(QApplication::activePopupWidget() != nullptr, reading, host_->process.now())) return;
     // A submenu closes first, then the menu it opened from.
     for (QWidget* popup; (popup = QApplication::activePopupWidget()) && popup->close();) {}
+}
+
+void QtShell::follow_monitors(const std::vector<Monitor>& before, const std::vector<Monitor>& after) {
+    for (const auto& [label, window] : windows_)
+        if (window) places_.set(label, place_of(*window, *monitors_));
+    follow_monitor_change(*host_, before, after);
 }
 
 CharacterWindow* QtShell::find(const std::string& label) const {
@@ -76,9 +85,9 @@ Status QtShell::create_window(const WindowSpec& spec) {
         auto* window = new CharacterWindow(*host_, spec.label, size, *profile_);
         window->setAttribute(Qt::WA_ShowWithoutActivating);
         windows_[spec.label] = window;
-        places_.set(spec.label, place_of(*window));
+        places_.set(spec.label, place_of(*window, *monitors_));
         connect(window, &CharacterWindow::place_changed, this,
-                [this, window, label = spec.label] { places_.set(label, place_of(*window)); });
+                [this, window, label = spec.label] { places_.set(label, place_of(*window, *monitors_)); });
         connect(window, &QObject::destroyed, this, [this, label = spec.label] { forget(label); });
         return {};
     });
@@ -93,7 +102,7 @@ Status QtShell::act(const std::string& label, F&& change) {
         if (!w) return NO_WINDOW;
         change(*w);
         // Read back at once, so a caller that moved the window reads where it went.
-        if (auto* still = find(label)) places_.set(label, place_of(*still));
+        if (auto* still = find(label)) places_.set(label, place_of(*still, *monitors_));
         return {};
     });
 }
@@ -172,7 +181,17 @@ std::optional<WId> QtShell::native_id(const std::string& label) {
 
 void QtShell::raise_topmost(const std::string& label) {
     if (stress_switches().no_raise) return;
-    if (auto native = native_id(label)) platform::raise_topmost(*native);
+    const auto native = native_id(label);
+    if (!native) return;
+    if (const auto dialog = dialogs_.oldest()) platform::place_below(*native, *dialog);
+    else platform::raise_topmost(*native);
+}
+
+void QtShell::show_above_characters(QWidget& dialog) {
+    dialogs_.keep_above_characters(dialog);
+    dialog.show();
+    for (const auto& label : places_.labels())
+        if (const auto native = native_id(label)) platform::place_below(*native, dialog.winId());
 }
 
 void QtShell::lower_to_bottom(const std::string& label) {
@@ -190,12 +209,8 @@ void QtShell::emit_event(const std::string& label, const std::string& name, cons
 }
 
 std::optional<std::vector<Monitor>> QtShell::monitors() {
-    return on_main_thread([] {
-        std::vector<Monitor> list;
-        for (QScreen* screen : QGuiApplication::screens())
-            list.push_back({to_physical(screen->geometry(), screen), to_physical(screen->availableGeometry(), screen)});
-        return std::optional(list);
-    });
+    if (!monitors_) return std::nullopt;
+    return monitors_->monitors();
 }
 
 std::optional<PointF> QtShell::cursor_position() {
@@ -226,7 +241,7 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
     const QString start = folder ? QString::fromStdString(*folder) : QDir::homePath();
     QMetaObject::invokeMethod(
         this,
-        [start, done = std::move(done)] {
+        [this, start, done = std::move(done)] {
             auto* dialog = new QFileDialog(nullptr, QStringLiteral("VRM 모델 선택"), start);
             dialog->setAttribute(Qt::WA_DeleteOnClose);
             dialog->setFileMode(QFileDialog::ExistingFile);
@@ -234,7 +249,7 @@ void QtShell::open_model_dialog(const std::optional<std::string>& folder,
             QObject::connect(dialog, &QFileDialog::fileSelected, [done](const QString& file) {
                 if (!file.isEmpty()) done(QDir::toNativeSeparators(file).toStdString());
             });
-            dialog->show();
+            show_above_characters(*dialog);
         },
         Qt::QueuedConnection);
 }
@@ -257,11 +272,11 @@ QMessageBox* new_box(QMessageBox::Icon icon, const QString& title, const QString
 void QtShell::show_message(MessageKind kind, const std::string& title, const std::string& text) {
     QMetaObject::invokeMethod(
         this,
-        [kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
+        [this, kind, title = QString::fromStdString(title), text = QString::fromStdString(text)] {
             auto* box =
                 new_box(kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information, title, text);
             box->setStandardButtons(QMessageBox::Ok);
-            box->show();
+            show_above_characters(*box);
         },
         Qt::QueuedConnection);
 }
@@ -270,7 +285,7 @@ void QtShell::ask_question(const std::string& title, const std::string& text, co
                            const std::string& cancel, std::function<void()> confirmed) {
     QMetaObject::invokeMethod(
         this,
-        [title = QString::fromStdString(title), text = QString::fromStdString(text),
+        [this, title = QString::fromStdString(title), text = QString::fromStdString(text),
          confirm = QString::fromStdString(confirm), cancel = QString::fromStdString(cancel),
          confirmed = std::move(confirmed)] {
             auto* box = new_box(QMessageBox::Information, title, text);
@@ -281,7 +296,7 @@ void QtShell::ask_question(const std::string& title, const std::string& text, co
             QObject::connect(box, &QMessageBox::buttonClicked, [yes, confirmed](QAbstractButton* pressed) {
                 if (pressed == yes) confirmed();
             });
-            box->show();
+            show_above_characters(*box);
         },
         Qt::QueuedConnection);
 }

@@ -5,6 +5,8 @@
 #include "doors/page_interface/cursor_push.h"
 #include "doors/pointer_away/pointer_away.h"
 #include "main/host.h"
+#include "monitor_watch.h"
+#include "open_dialogs.h"
 #include "page_profile.h"
 #include "window_places.h"
 #include "single_instance.h"
@@ -75,12 +77,17 @@ private:
     std::optional<WId> native_id(const std::string& label); // any thread
     // One native read of the pointer for every page, and for the menus open.
     void follow_pointer();
+    void follow_monitors(const std::vector<Monitor>& before, const std::vector<Monitor>& after);
+    // Shows a dialog or message box above every character; main thread only.
+    void show_above_characters(QWidget& dialog);
 
     Host* host_ = nullptr;
     SingleInstance* guard_ = nullptr;
     QThreadPool commands_;
     PageProfile* profile_ = nullptr;
     std::map<std::string, QPointer<CharacterWindow>> windows_; // main thread only
+    MonitorWatch* monitors_ = nullptr;
+    OpenDialogs dialogs_;
     WindowPlaces places_; // what other threads read of the windows, without waiting
     CursorPush cursor_push_;
     MenuAwayWatch menu_away_;

@@ -6,14 +6,14 @@
 
 namespace lumikin {
 
-WindowPlace place_of(const QWidget& window) {
+WindowPlace place_of(const QWidget& window, const MonitorWatch& monitors) {
     const QScreen* screen = window.screen();
     const Rect client = to_physical(window.geometry(), screen);
     return {window.internalWinId(),
             to_physical(window.frameGeometry(), screen),
             {client.width, client.height},
             screen ? screen->devicePixelRatio() : 1.0,
-            screen ? to_physical(screen->availableGeometry(), screen) : Rect{},
+            monitors.work_area_of(screen).value_or(Rect{}),
             window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)};
 }
 

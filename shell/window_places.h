@@ -2,6 +2,7 @@
 // Where each character window is, kept up to date by the main thread and read from any thread
 // without waiting for it: the command pool, the wander, keep-on-top and cursor threads.
 #include "ground/geometry.h"
+#include "monitor_watch.h"
 
 #include <QWidget>
 
@@ -22,8 +23,8 @@ struct WindowPlace {
     bool on_top = true;
 };
 
-// Reads the window's place from the toolkit; main thread only.
-WindowPlace place_of(const QWidget& window);
+// Reads the window's place from the toolkit and its monitor's work area from the watch; main thread only.
+WindowPlace place_of(const QWidget& window, const MonitorWatch& monitors);
 
 class WindowPlaces {
 public:

@@ -13,7 +13,7 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri libx11-dev libxcb1-dev libxcb-shape0-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev libcurl4-openssl-dev openssl
   libsodium-dev minisign libarchive-dev
-  xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils xclip imagemagick trayer
+  xvfb xauth openbox xcompmgr hsetroot xdotool x11-utils x11-xserver-utils xclip imagemagick trayer
   dbus at-spi2-core python3-gi gir1.2-atspi-2.0
   chromium fonts-noto-cjk qt6-translations-l10n
   mingw-w64 wine

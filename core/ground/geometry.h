@@ -23,6 +23,7 @@ struct SizeI {
 struct Monitor {
     Rect area;      // the whole monitor
     Rect work_area; // without taskbar and docked bars
+    bool operator==(const Monitor&) const = default;
 };
 
 // Toward zero, saturating to the signed 32-bit range; NaN gives 0.

@@ -35,6 +35,12 @@ void raise_topmost(std::uintptr_t native_window) {
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
 }
 
+void place_below(std::uintptr_t native_window, std::uintptr_t above) {
+    // Both in the topmost band: the window stays topmost, just behind the other.
+    SetWindowPos(reinterpret_cast<HWND>(native_window), reinterpret_cast<HWND>(above), 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+}
+
 void lower_to_bottom(std::uintptr_t native_window) {
     // HWND_BOTTOM also takes the topmost state away until the next raise gives it back.
     SetWindowPos(reinterpret_cast<HWND>(native_window), HWND_BOTTOM, 0, 0, 0, 0,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace lumikin::platform {
 namespace {
@@ -19,6 +20,22 @@ std::optional<std::string> class_of(const std::string& hint) {
     std::string name = hint.substr(end_of_instance + 1);
     if (const size_t end = name.find('\0'); end != std::string::npos) name.resize(end);
     return name;
+}
+
+// The root's child that holds the window: the frame of a managed window, else the window itself.
+xcb_window_t top_level_of(XcbConnection& c, xcb_window_t window) {
+    for (;;) {
+        std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+            xcb_query_tree_reply(c.xcb, xcb_query_tree(c.xcb, window), nullptr), &std::free);
+        if (!tree || tree->parent == XCB_WINDOW_NONE) return XCB_WINDOW_NONE;
+        if (tree->parent == tree->root) return window;
+        window = tree->parent;
+    }
+}
+
+void restack(XcbConnection& c, xcb_window_t window, uint16_t mask, const uint32_t* values) {
+    xcb_void_cookie_t cookie = xcb_configure_window_checked(c.xcb, window, mask, values);
+    std::free(xcb_request_check(c.xcb, cookie));
 }
 
 } // namespace
@@ -47,9 +64,19 @@ void raise_topmost(std::uintptr_t native_window) {
     if (!c.usable()) return;
     // Character windows are left unmanaged on X11, so raising them is ours to do.
     const uint32_t above = XCB_STACK_MODE_ABOVE;
-    xcb_void_cookie_t cookie =
-        xcb_configure_window_checked(c.xcb, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &above);
-    std::free(xcb_request_check(c.xcb, cookie));
+    restack(c, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+void place_below(std::uintptr_t native_window, std::uintptr_t above) {
+    XcbConnection& c = xcb_connection();
+    std::lock_guard guard(c.lock);
+    if (!c.usable()) return;
+    const xcb_window_t sibling = top_level_of(c, xcb_window_t(above));
+    if (sibling == XCB_WINDOW_NONE || sibling == xcb_window_t(native_window)) return;
+    // A sibling that is not the window's own (it went away, or is not yet framed) is refused
+    // by the server, which leaves the window where it was.
+    const uint32_t values[] = {sibling, XCB_STACK_MODE_BELOW};
+    restack(c, xcb_window_t(native_window), XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
 void lower_to_bottom(std::uintptr_t native_window) {
@@ -57,9 +84,7 @@ void lower_to_bottom(std::uintptr_t native_window) {
     std::lock_guard guard(c.lock);
     if (!c.usable()) return;
     const uint32_t below = XCB_STACK_MODE_BELOW;
-    xcb_void_cookie_t cookie =
-        xcb_configure_window_checked(c.xcb, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &below);
-    std::free(xcb_request_check(c.xcb, cookie));
+    restack(c, xcb_window_t(native_window), XCB_CONFIG_WINDOW_STACK_MODE, &below);
 }
 
 } // namespace lumikin::platform

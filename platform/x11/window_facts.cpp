@@ -107,6 +107,23 @@ std::vector<uint32_t> read_cardinals(XcbConnection& c, xcb_window_t window, xcb_
     return words_of(answer(c, ask(c, window, name, type)));
 }
 
+std::vector<std::vector<uint32_t>> read_cardinals_of(XcbConnection& c, const std::vector<xcb_window_t>& windows,
+                                                     xcb_atom_t name, xcb_atom_t type) {
+    std::vector<xcb_get_property_cookie_t> asked;
+    asked.reserve(windows.size());
+    for (xcb_window_t w : windows) asked.push_back(ask(c, w, name, type));
+    std::vector<std::vector<uint32_t>> lists;
+    for (auto cookie : asked) lists.push_back(words_of(answer(c, cookie)));
+    return lists;
+}
+
+xcb_atom_t existing_atom(XcbConnection& c, const std::string& name) {
+    xcb_generic_error_t* error = nullptr;
+    auto reply = take(
+        xcb_intern_atom_reply(c.xcb, xcb_intern_atom(c.xcb, 1, uint16_t(name.size()), name.c_str()), &error), error);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
 std::vector<std::optional<WindowFacts>> read_facts(XcbConnection& c, const std::vector<xcb_window_t>& windows) {
     struct Asked {
         xcb_get_window_attributes_cookie_t attributes;

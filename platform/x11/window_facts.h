@@ -35,5 +35,10 @@ struct WindowFacts {
 std::vector<std::optional<WindowFacts>> read_facts(XcbConnection& c, const std::vector<xcb_window_t>& windows);
 // A CARDINAL or WINDOW list property of the window (empty when missing); call with the lock held.
 std::vector<uint32_t> read_cardinals(XcbConnection& c, xcb_window_t window, xcb_atom_t name, xcb_atom_t type);
+// The same property of many windows in one round of requests, in their order; call with the lock held.
+std::vector<std::vector<uint32_t>> read_cardinals_of(XcbConnection& c, const std::vector<xcb_window_t>& windows,
+                                                     xcb_atom_t name, xcb_atom_t type);
+// An atom by name, none when the server has never heard of it; call with the lock held.
+xcb_atom_t existing_atom(XcbConnection& c, const std::string& name);
 
 } // namespace lumikin::platform::x11

@@ -13,7 +13,7 @@ after(() => browser.close());
 // Mean colour (0-255) of a 5x5 patch round a world point of the model, in the next drawn frame.
 const colourAt = (page, point) =>
   page.evaluate(async (p) => {
-    // At rest the page draws only at its rest rate: wait for a frame it actually drew.
+    // At rest the page draws only when the picture would change: wait for a frame it actually drew.
     const drawn = () => window.__lumikinDebug.frames.drawn;
     const before = drawn();
     await new Promise((done) => {

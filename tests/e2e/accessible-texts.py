@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-# Prints, as JSON, the role and name of every accessible object under the program's window
-# titled argv[1], read over AT-SPI the way a screen reader reads them. Prints [] while no such
-# window is there.
+# Prints, as JSON, the role, name and check mark of every accessible object under the program's
+# window named argv[1], read over AT-SPI the way a screen reader reads them, each with its depth
+# below that window. Prints [] while no such window is there.
 import json
 import sys
 
@@ -14,7 +14,8 @@ from gi.repository import Atspi  # noqa: E402
 def walk(node, out, depth=0):
     if node is None or depth > 40:
         return
-    out.append({'role': node.get_role_name(), 'name': node.get_name()})
+    checked = node.get_state_set().contains(Atspi.StateType.CHECKED)
+    out.append({'role': node.get_role_name(), 'name': node.get_name(), 'checked': checked, 'depth': depth})
     for i in range(node.get_child_count()):
         walk(node.get_child_at_index(i), out, depth + 1)
 

@@ -100,6 +100,25 @@ export async function startDesktop({ tray = false, compositor = true, screen = S
   return { env, display: env.DISPLAY, screen, stop, startCompositor, server: children[0] };
 }
 
+// A session bus of the desktop's own with the accessibility bus on it, there before the
+// program starts: the program looks for it once, at its start.
+export async function startSessionBus(env) {
+  const children = [];
+  const stop = () => { for (const child of children.reverse()) child.kill('SIGTERM'); };
+  process.once('exit', stop);
+  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  children.push(daemon);
+  let printed = '';
+  daemon.stdout.setEncoding('utf8');
+  daemon.stdout.on('data', (chunk) => { printed += chunk; });
+  const address = await waitFor(() => printed.includes('\n') && printed.split('\n')[0], { what: 'the session bus' });
+  const busEnv = { ...env, DBUS_SESSION_BUS_ADDRESS: address };
+  children.push(spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], { env: busEnv, stdio: 'ignore' }));
+  await waitFor(() => x(busEnv, 'dbus-send', ['--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress'])
+    .includes('unix:'), { what: 'the accessibility bus' });
+  return { address, stop };
+}
+
 // Runs an X client and answers its standard output ('' when it fails).
 export function x(env, cmd, args) {
   try {

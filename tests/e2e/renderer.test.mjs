@@ -110,8 +110,8 @@ test('while one character plays an action, the resting ones step about twice a s
     await pages[0].evaluate(async () => window.__lumikinEvent('play-action', 'hula'));
     await sleep(500);
     const [acting, ...resting] = await stepRates(pages, 2500);
-    // Two a second, and a blink at the rest rate at most once in the span.
-    for (const rate of resting) assert.ok(rate <= 4, `resting pages step ${resting.map((r) => r.toFixed(1))} times a second`);
+    // Two a second, and at most once in the span a blink, stepped on every frame (0.15 s).
+    for (const rate of resting) assert.ok(rate <= 6, `resting pages step ${resting.map((r) => r.toFixed(1))} times a second`);
     assert.ok(acting > Math.max(...resting), `the acting page steps ${acting.toFixed(1)} times a second`);
   } finally {
     for (const page of pages) page.close();

@@ -3,12 +3,11 @@
 // a restart into the first one's settings.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { characterBox, characterWindows, geometry, makeHome, onlyCharacterWindow, screenshot, settledGeometry,
-         startDesktop, startProgram, waitFor, workArea, x } from './desktop.mjs';
+         startDesktop, startProgram, startSessionBus, waitFor, workArea, x } from './desktop.mjs';
 import { chooseFromTray, chooseWithKeys, openMenuOn } from './menu-keys.mjs';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
@@ -43,25 +42,6 @@ function start() {
     env: { LANG: 'ko_KR.UTF-8', LC_ALL: undefined, LC_MESSAGES: undefined, LANGUAGE: undefined,
            DBUS_SESSION_BUS_ADDRESS: bus.address, QT_LINUX_ACCESSIBILITY_ALWAYS_ON: '1' },
   });
-}
-
-// A session bus of the desktop's own with the accessibility bus on it, there before the
-// program starts: the program looks for it once, at its start.
-async function startSessionBus(env) {
-  const children = [];
-  const stop = () => { for (const child of children.reverse()) child.kill('SIGTERM'); };
-  process.once('exit', stop);
-  const daemon = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], { env, stdio: ['ignore', 'pipe', 'ignore'] });
-  children.push(daemon);
-  let printed = '';
-  daemon.stdout.setEncoding('utf8');
-  daemon.stdout.on('data', (chunk) => { printed += chunk; });
-  const address = await waitFor(() => printed.includes('\n') && printed.split('\n')[0], { what: 'the session bus' });
-  const busEnv = { ...env, DBUS_SESSION_BUS_ADDRESS: address };
-  children.push(spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], { env: busEnv, stdio: 'ignore' }));
-  await waitFor(() => x(busEnv, 'dbus-send', ['--session', '--print-reply', '--dest=org.a11y.Bus', '/org/a11y/bus', 'org.a11y.Bus.GetAddress'])
-    .includes('unix:'), { what: 'the accessibility bus' });
-  return { address, stop };
 }
 
 const floorOf = () => { const w = workArea(desktop.env); return w.y + w.height; };

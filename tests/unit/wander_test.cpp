@@ -196,6 +196,19 @@ TEST_F(WanderTest, AHeldCharacterLosesItsStateAndStartsAgainFromTheDrop) {
     EXPECT_EQ(state()->support, Support::OnFloor); // ledges off: it walks at the height it was left
 }
 
+TEST_F(WanderTest, AWalkerPlacedAnewByTheHostStartsAgainWhereItWasPut) {
+    settings("fenn-1", true, 1, false);
+    start();
+    ASSERT_TRUE(run_until(70s, [&] { return state() && rect().x != 500; }));
+    // As when its monitor went away: the host moves it and says so.
+    t.shell.windows.at("fenn-1").rect.x = 100;
+    mark_placed_anew(t.state, "fenn-1");
+    tick();
+    ASSERT_NE(state(), nullptr);
+    EXPECT_NEAR(state()->x, 100, 10); // a fresh state from the new place, one step on at most
+    EXPECT_FALSE(take_placed_anew(t.state, "fenn-1"));
+}
+
 TEST_F(WanderTest, ALedgeThatGoesAwayMakesItFallWithinOneRefresh) {
     settings("fenn-1", true, 1, true);
     // Feet on the top edge of a wide window at y 500.

@@ -58,12 +58,22 @@ xcb_window_t TestDesktop::create(const WindowOptions& o) {
     if (o.gtk_frame_extents.size() == 4)
         xcb_change_property(xcb_, XCB_PROP_MODE_REPLACE, w, atom("_GTK_FRAME_EXTENTS"), XCB_ATOM_CARDINAL, 32, 4,
                             o.gtk_frame_extents.data());
+    if (o.strut_partial.size() == 12)
+        xcb_change_property(xcb_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12,
+                            o.strut_partial.data());
     if (o.pid)
         xcb_change_property(xcb_, XCB_PROP_MODE_REPLACE, w, atom("_NET_WM_PID"), XCB_ATOM_CARDINAL, 32, 1, &*o.pid);
     xcb_map_window(xcb_, w);
     xcb_flush(xcb_);
     made_.push_back(w);
     return w;
+}
+
+TestDesktop::Box TestDesktop::root_size() {
+    auto* g = xcb_get_geometry_reply(xcb_, xcb_get_geometry(xcb_, root_), nullptr);
+    const Box b = g ? Box{0, 0, g->width, g->height} : Box{};
+    std::free(g);
+    return b;
 }
 
 void TestDesktop::client_message(xcb_window_t w, xcb_atom_t type, std::vector<uint32_t> data) {

@@ -18,6 +18,7 @@ struct WindowOptions {
     std::string type;                        // e.g. "_NET_WM_WINDOW_TYPE_DOCK"; empty: none set
     std::vector<uint32_t> gtk_frame_extents; // left, right, top, bottom
     std::optional<uint32_t> pid;
+    std::vector<uint32_t> strut_partial; // the twelve words of _NET_WM_STRUT_PARTIAL; empty: none
 };
 
 class TestDesktop {
@@ -42,6 +43,7 @@ public:
     };
     Box frame_of(xcb_window_t w);
     xcb_window_t root() const { return root_; }
+    Box root_size();
     // Polls until the condition holds or about five seconds have gone.
     bool wait_until(const std::function<bool()>& condition);
 

@@ -129,8 +129,8 @@ try {
     rows.push(['Lumikin, 1, idle actions on', lively],
               ['ratio, 1, idle actions on', Object.fromEntries(KEYS.map((k) => [k, lively[k] / viewer[k]]))]);
   }
-  // Resting characters step at the rest rate while their gaze still turns towards the pointer
-  // after the start: the span begins once it has.
+  // Resting characters do not leave the drawing to the acting one while their gaze still turns
+  // towards the pointer after the start: the span begins once it has.
   acting = await measure(desktop, startLumikin, 10, (pages) =>
     pages[0].evaluate("async () => window.__lumikinEvent('play-action', 'all')"), 8000);
 } finally {

@@ -7,6 +7,11 @@
 
 namespace lumikin {
 
+std::string model_name(const std::string& model_path) {
+    if (model_path == BUILTIN_MODEL) return "내장 캐릭터";
+    return without_bidi_controls(text_from_path(path_from_text(model_path).stem()));
+}
+
 std::string model_info_text(CharacterHost& host, const std::string& model_path) {
     const bool builtin = model_path == BUILTIN_MODEL;
     const Result<std::vector<MetaLine>> meta =

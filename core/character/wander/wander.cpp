@@ -57,6 +57,7 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
         table_.erase(label);
         return;
     }
+    if (take_placed_anew(host_.state, label)) table_.erase(label);
     const auto idle = host_.process.activity.idle_time(label, host_.process.program_start, now);
     bool active = cfg.wander_minutes != 0 && cfg.wander && idle >= std::chrono::minutes(cfg.wander_minutes) &&
                   host_.process.open_menu_count.load() == 0;

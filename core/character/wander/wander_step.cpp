@@ -22,7 +22,6 @@ constexpr int WALK_DRAWS = 8;
 constexpr double CLIMB_CHANCE = 0.5, HOP_DOWN_CHANCE = 0.4;
 constexpr double MIN_CLIMB = 40;      // × s above the floor
 constexpr double MAX_OVERHANG = 0.3;  // × h above the work area while standing on a ledge
-constexpr double FLOOR_SLACK = 12;    // × s: feet this close to the floor count as on it
 constexpr double RIDE_TOLERANCE = 10; // × s: how far a ledge may move between ticks and still be the same
 constexpr double HOP_DOWN_DROP = 40;  // × s: the least drop to a lower ledge
 
@@ -163,7 +162,7 @@ WanderState create_wander_state(const WanderContext& c, uint64_t seed) {
     st.rng = seed | 1;
     const int32_t feet = feet_y(c.window.y, c.window.height, c.f);
     const double d = std::abs(double(feet) - c.work.bottom());
-    if (!c.on_windows || d <= trunc_i32(FLOOR_SLACK * c.s)) {
+    if (!c.on_windows || d <= trunc_i32(FLOOR_SLACK_LOGICAL * c.s)) {
         st.support = Support::OnFloor;
     } else if (auto l = find_ledge(c.ledges, centre_x(c.window), feet, trunc_i32(RIDE_TOLERANCE * c.s))) {
         st.support = Support::OnLedge;

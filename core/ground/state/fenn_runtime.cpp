@@ -63,6 +63,16 @@ bool take_drag_offset(GroundState& state, const std::string& label) {
     return true;
 }
 
+void mark_placed_anew(GroundState& state, const std::string& label) {
+    change_record(state, label, [](FennRuntime& rt) { rt.placed_anew = true; });
+}
+
+bool take_placed_anew(GroundState& state, const std::string& label) {
+    std::lock_guard guard(state.runtime.lock);
+    auto it = state.runtime.value.find(label);
+    return it != state.runtime.value.end() && std::exchange(it->second.placed_anew, false);
+}
+
 void forget_runtime(GroundState& state, const std::string& label) {
     std::lock_guard guard(state.runtime.lock);
     state.runtime.value.erase(label);

@@ -18,7 +18,8 @@ struct FennRuntime {
     std::optional<PointF> drag_offset; // cursor minus window position at the grab
     std::optional<std::string> model_path;
     double foot_ratio = 0;
-    bool revealed = false; // the window has been seen since it opened
+    bool revealed = false;    // the window has been seen since it opened
+    bool placed_anew = false; // moved by the host since its wander last looked
 };
 
 std::optional<std::string> model_path_of(GroundState& state, const std::string& label);
@@ -40,6 +41,11 @@ bool take_drag_offset(GroundState& state, const std::string& label);
 void start_runtime(GroundState& state, const std::string& label);
 // Marks the window seen and tells whether it was unseen until now.
 bool take_first_reveal(GroundState& state, const std::string& label);
+
+// The host moved the window elsewhere: whatever its wander was doing starts afresh.
+void mark_placed_anew(GroundState& state, const std::string& label);
+// Tells whether the window was placed anew since the last ask; creates no record.
+bool take_placed_anew(GroundState& state, const std::string& label);
 
 void forget_runtime(GroundState& state, const std::string& label);
 

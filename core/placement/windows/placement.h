@@ -6,6 +6,8 @@ namespace lumikin {
 
 // Logical pixels within which a dragged window snaps onto the floor.
 inline constexpr double FLOOR_MAGNET_LOGICAL = 40;
+// Logical pixels within which feet above or below the floor count as standing on it.
+inline constexpr double FLOOR_SLACK_LOGICAL = 12;
 
 int32_t stand_y(int32_t surface_y, int32_t h, double f);
 int32_t feet_y(int32_t y, int32_t h, double f);

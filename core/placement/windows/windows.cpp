@@ -16,22 +16,10 @@ Rect primary_work_area(const std::vector<Monitor>& monitors) {
     return FALLBACK_WORK_AREA;
 }
 
-// The bottom-right corner of the primary work area, the edge margin in from the right.
-Position default_position(int32_t pw, int32_t ph, double s, const std::vector<Monitor>& monitors) {
-    const Rect a = primary_work_area(monitors);
-    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)),
-            saturate_i32(int64_t(a.y) + a.height - ph)};
-}
-
 // The remembered position when the window's centre would lie on some monitor, else the default.
 Position initial_position(const std::optional<Position>& remembered, int32_t pw, int32_t ph, double s,
                           const std::vector<Monitor>& monitors) {
-    if (remembered) {
-        const int32_t cx = saturate_i32(int64_t(remembered->x) + pw / 2);
-        const int32_t cy = saturate_i32(int64_t(remembered->y) + ph / 2);
-        if (std::any_of(monitors.begin(), monitors.end(), [&](const Monitor& m) { return m.area.contains(cx, cy); }))
-            return *remembered;
-    }
+    if (remembered && monitor_holding_centre({remembered->x, remembered->y, pw, ph}, monitors)) return *remembered;
     return default_position(pw, ph, s, monitors);
 }
 
@@ -71,6 +59,20 @@ std::optional<Position> place_beside_source(PlacementHost& host, const std::stri
 }
 
 } // namespace
+
+std::optional<Monitor> monitor_holding_centre(const Rect& window, const std::vector<Monitor>& monitors) {
+    const int32_t cx = saturate_i32(int64_t(window.x) + window.width / 2);
+    const int32_t cy = saturate_i32(int64_t(window.y) + window.height / 2);
+    for (const Monitor& m : monitors)
+        if (m.area.contains(cx, cy)) return m;
+    return std::nullopt;
+}
+
+Position default_position(int32_t pw, int32_t ph, double s, const std::vector<Monitor>& monitors) {
+    const Rect a = primary_work_area(monitors);
+    return {saturate_i32(int64_t(a.x) + a.width - pw - trunc_i32(EDGE_MARGIN_LOGICAL * s)),
+            saturate_i32(int64_t(a.y) + a.height - ph)};
+}
 
 bool is_character_label(std::string_view label) {
     if (!label.starts_with(LABEL_PREFIX)) return false;

@@ -27,6 +27,12 @@ bool by_character_number(const std::string& a, const std::string& b);
 bool is_open_character_window(PlacementHost& host, const std::string& label);
 std::string label_for(int n); // "fenn-{n}"
 
+// The monitor that holds the window's centre, each half dropping its remainder.
+std::optional<Monitor> monitor_holding_centre(const Rect& window, const std::vector<Monitor>& monitors);
+// Where a window of pw × ph physical pixels opens when it has no usable place: its bottom edge on
+// the bottom of the primary work area, its right edge the edge margin in from that area's right.
+Position default_position(int32_t pw, int32_t ph, double s, const std::vector<Monitor>& monitors);
+
 // The smallest side a character window is given, logical pixels.
 inline constexpr double MIN_WINDOW_LOGICAL = 64;
 

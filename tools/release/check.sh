@@ -35,8 +35,11 @@ second_build() {
     value=$(sed -n "s/^$setting:[A-Z]*=//p" "$build/CMakeCache.txt")
     settings+=("-D$setting=$value")
   done
-  cmake -S "$copy" -B "$copy/$place" -G Ninja -DLUMIKIN_BUILD_TESTS=OFF "${settings[@]}" >/dev/null
-  bash tools/release/package.sh "$copy/$place" "$work/second" >/dev/null
+  if ! { cmake -S "$copy" -B "$copy/$place" -G Ninja -DLUMIKIN_BUILD_TESTS=OFF "${settings[@]}" &&
+         bash tools/release/package.sh "$copy/$place" "$work/second"; } >"$work/second-build.log" 2>&1; then
+    tail -40 "$work/second-build.log" >&2
+    return 1
+  fi
 }
 # Names what differs inside two archives that should have been the same.
 tell_differences() {
@@ -46,10 +49,10 @@ tell_differences() {
 }
 
 bash tools/release/package.sh "$build" "$work/first" >/dev/null
-second_build
+check "second build from a copy of the source" second_build
 for package in "$work"/first/*; do
   other="$work/second/$(basename "$package")"
-  check "$(basename "$package") byte-identical from two folders" cmp "$package" "$other"
+  check "$(basename "$package") byte-identical from two folders" cmp "$package" "$other" 2>/dev/null
   if [[ $package == *.tar.gz ]] && ! cmp -s "$package" "$other"; then tell_differences "$package" "$other" || true; fi
 done
 

@@ -12,8 +12,8 @@ namespace lumikin {
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    virtual std::optional<std::vector<Monitor>> monitors() = 0;
-    virtual std::optional<PointF> cursor_position() = 0; // physical screen pixels
+    virtual std::optional<std::vector<Monitor>> monitors() = 0; // the system's primary first
+    virtual std::optional<PointF> cursor_position() = 0;        // physical screen pixels
     virtual std::optional<ForegroundWindow> foreground_window() = 0;
     // Other applications' windows that may give ledges, front to back (empty when unreadable).
     virtual std::vector<Rect> window_frames() = 0;

@@ -78,7 +78,8 @@ export const COMPOSITORS = {
     chownSync(runtime, uid, gid);
     chmodSync(dirs.root, 0o755);
     const config = path.join(dirs.root, 'sway.config');
-    writeFileSync(config, `xwayland enable\noutput * bg ${BACKGROUND} solid_color\n`);
+    // XWayland at once: sway would start it only for its first X client.
+    writeFileSync(config, `xwayland force\noutput * bg ${BACKGROUND} solid_color\n`);
     const child = detached('sway', ['--config', config], {
       uid, gid, env: { ...screen, HOME: runtime, XDG_RUNTIME_DIR: runtime, WLR_BACKENDS: 'x11', WLR_RENDERER: 'pixman',
                        WLR_X11_OUTPUTS: '1' },

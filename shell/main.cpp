@@ -21,6 +21,7 @@
 #include "character/updater/updater.h"
 #include "main/watchdog/crash_notice.h"
 #include "watchdog_entry.h"
+#include "watchdog_heartbeat.h"
 #include "webengine_flags.h"
 
 #include <QAccessible>
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);
+    keep_telling_the_watchdog(app);
     QApplication::setApplicationName(QStringLiteral("Lumikin"));
     install_qt_translations();
     QAccessible::installFactory(character_accessible);

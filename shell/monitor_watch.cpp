@@ -11,8 +11,11 @@ namespace {
 
 constexpr auto POLL_PERIOD = std::chrono::seconds(1);
 
+// The primary screen first, where placement looks for it when no monitor holds the origin.
 std::vector<Monitor> read_monitors() {
-    const QList<QScreen*> screens = QGuiApplication::screens();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen(); primary && screens.removeOne(primary))
+        screens.prepend(primary);
     std::vector<Rect> areas;
     for (const QScreen* screen : screens) areas.push_back(to_physical(screen->geometry(), screen));
     const PanelReport report = platform::read_panel_report();

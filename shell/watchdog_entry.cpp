@@ -23,9 +23,10 @@ std::optional<int> watch_drawing_process(int argc, char** argv) {
     const platform::Environment env = platform::process_environment();
     const platform::Command command = platform::own_command(argc, argv);
     const Result<ChildEnd> end = watch({
-        .run_child = [&] { return platform::run_watched(command); },
-        .now = [] { return Clock::now(); },
+        .start_child = [&] { return platform::start_watched(command); },
+        .now = platform::awake_clock,
         .wall_clock = [] { return std::chrono::system_clock::now(); },
+        .pause = platform::pause_before_restart,
         .desktop_gone = [&] { return !platform::display_platform(env); },
         .diagnostic = diagnostic,
         .files = {platform::state_folder(env)},

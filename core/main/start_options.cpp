@@ -61,11 +61,18 @@ StartOptions read_start_options(const std::vector<std::string>& arguments) {
 }
 
 const char* usage_text() {
-    return "사용법: lumikin [--help | --version]\n"
+    return "사용법: lumikin [-h | --help | --version]\n"
            "바탕 화면에 3D 캐릭터를 띄웁니다. 설정은 캐릭터의 오른쪽 클릭 메뉴에서 바꿉니다.\n"
            "\n"
-           "  --help     이 도움말을 보여 주고 끝냅니다\n"
-           "  --version  버전을 보여 주고 끝냅니다\n";
+           "  -h, --help  이 도움말을 보여 주고 끝냅니다\n"
+           "  --version   버전을 보여 주고 끝냅니다\n"
+           "\n"
+           "종료 상태:\n"
+           "  0      정상 종료, 시작할 수 없을 때도 (까닭은 표준 오류에)\n"
+           "  2      알 수 없는 옵션 또는 값이 빠진 옵션\n"
+           "  70     그리기를 되살리지 못해 끝났고 다시 시작하지 않을 때\n"
+           "  128+N  신호 N으로 끝났고 다시 시작하지 않을 때\n"
+           "         (10분 안에 세 번째이거나 화면이 사라졌을 때)\n";
 }
 
 } // namespace lumikin

@@ -7,12 +7,19 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 namespace lumikin::platform {
 namespace {
 
 constexpr const wchar_t* WATCHED_MARK = L"LUMIKIN_WATCHED";
+// The semaphore the watched process says it is alive on.
+constexpr const wchar_t* HEARTBEAT_MARK = L"LUMIKIN_HEARTBEAT_HANDLE";
+
+HANDLE heartbeat_semaphore = nullptr; // in the watched process
 
 // Windows has no signals: a process that faults ends with the exception's code. Each is named
 // after the signal a POSIX system sends for the same fault.
@@ -60,6 +67,56 @@ HANDLE watch_job() {
     return job;
 }
 
+ChildEnd end_from_code(DWORD code) {
+    for (const Fault& fault : FAULTS)
+        if (fault.code == code) return ChildEnd{true, int(code), fault.signal, false};
+    return ChildEnd{false, int(code), "", false};
+}
+
+class WatchedRun final : public ChildRun {
+public:
+    WatchedRun(HANDLE process, HANDLE words) : process_(process), words_(words) {}
+    ~WatchedRun() override {
+        CloseHandle(process_);
+        CloseHandle(words_);
+    }
+    WatchedRun(const WatchedRun&) = delete;
+    WatchedRun& operator=(const WatchedRun&) = delete;
+
+    Result<ChildNews> wait(Clock::duration longest) override {
+        const HANDLE waited[] = {process_, words_};
+        const auto ms = std::chrono::ceil<std::chrono::milliseconds>(std::max(longest, Clock::duration::zero()));
+        switch (WaitForMultipleObjects(2, waited, FALSE, DWORD(ms.count()))) {
+        case WAIT_OBJECT_0: {
+            Result<ChildEnd> end = end_code();
+            if (!end) return Result<ChildNews>::failure(end.error());
+            return ChildNews{ChildNews::Kind::End, end.value()};
+        }
+        case WAIT_OBJECT_0 + 1:
+            while (WaitForSingleObject(words_, 0) == WAIT_OBJECT_0) {} // the words said meanwhile
+            return ChildNews{ChildNews::Kind::Word, {}};
+        case WAIT_TIMEOUT: return ChildNews{};
+        default: return Result<ChildNews>::failure(system_error(GetLastError()));
+        }
+    }
+
+    Result<ChildEnd> kill() override {
+        TerminateProcess(process_, 1);
+        WaitForSingleObject(process_, INFINITE);
+        return end_code();
+    }
+
+private:
+    Result<ChildEnd> end_code() {
+        DWORD code = 0;
+        if (!GetExitCodeProcess(process_, &code)) return Result<ChildEnd>::failure(system_error(GetLastError()));
+        return end_from_code(code);
+    }
+
+    HANDLE process_;
+    HANDLE words_;
+};
+
 } // namespace
 
 Command own_command(int, char**) {
@@ -87,32 +144,59 @@ bool take_watched_mark() {
     const wchar_t* mark = _wgetenv(WATCHED_MARK);
     const bool watched = mark && std::wstring(mark) == L"1";
     _wputenv_s(WATCHED_MARK, L"");
+    const wchar_t* heartbeat = _wgetenv(HEARTBEAT_MARK);
+    if (watched && heartbeat && *heartbeat) {
+        wchar_t* rest = nullptr;
+        const unsigned long long value = std::wcstoull(heartbeat, &rest, 10);
+        const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<uintptr_t>(value));
+        // Kept from what this process starts in turn.
+        if (!*rest && value != 0 && SetHandleInformation(handle, HANDLE_FLAG_INHERIT, 0)) heartbeat_semaphore = handle;
+    }
+    _wputenv_s(HEARTBEAT_MARK, L"");
     return watched;
 }
 
-Result<ChildEnd> run_watched(const Command& command) {
+void tell_watchdog_alive() {
+    // At its highest count the watchdog has not read the last words yet and needs no more.
+    if (heartbeat_semaphore) ReleaseSemaphore(heartbeat_semaphore, 1, nullptr);
+}
+
+Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
+    using Started = Result<std::unique_ptr<ChildRun>>;
     std::wstring line = command_line(command.arguments);
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE words = CreateSemaphoreW(&inherited, 0, LONG_MAX, nullptr);
+    if (!words) return Started::failure(system_error(GetLastError()));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     _wputenv_s(WATCHED_MARK, L"1");
+    _wputenv_s(HEARTBEAT_MARK, std::to_wstring(reinterpret_cast<uintptr_t>(words)).c_str());
     // Suspended until it is in the job, so nothing it does escapes the job.
     const BOOL started = CreateProcessW(command.program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE,
                                         CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     const DWORD why = GetLastError();
     _wputenv_s(WATCHED_MARK, L"");
-    if (!started) return Result<ChildEnd>::failure(command.program.string() + ": " + system_error(why));
+    _wputenv_s(HEARTBEAT_MARK, L"");
+    if (!started) {
+        CloseHandle(words);
+        return Started::failure(command.program.string() + ": " + system_error(why));
+    }
     if (HANDLE job = watch_job()) AssignProcessToJobObject(job, process.hProcess);
     ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    const BOOL read = GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hProcess);
-    if (!read) return Result<ChildEnd>::failure(system_error(GetLastError()));
-    for (const Fault& fault : FAULTS)
-        if (fault.code == code) return ChildEnd{true, int(code), fault.signal};
-    return ChildEnd{false, int(code), ""};
+    return std::unique_ptr<ChildRun>(std::make_unique<WatchedRun>(process.hProcess, words));
+}
+
+void pause_before_restart(Clock::duration pause) {
+    Sleep(DWORD(std::chrono::ceil<std::chrono::milliseconds>(pause).count()));
+}
+
+// Interrupt time without the time spent asleep or hibernating.
+Instant awake_clock() {
+    ULONGLONG hundreds_of_ns = 0;
+    QueryUnbiasedInterruptTime(&hundreds_of_ns);
+    return Instant{std::chrono::duration_cast<Clock::duration>(std::chrono::nanoseconds{hundreds_of_ns * 100})};
 }
 
 int exit_status_after(const ChildEnd& end) { return end.code; }

@@ -11,7 +11,7 @@ import { PROGRAM } from './desktop.mjs';
 
 const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const VERSION = readFileSync(path.join(ROOT, 'CMakeLists.txt'), 'utf8').match(/project\(lumikin VERSION (\S+)/)[1];
-const USAGE = /^사용법: lumikin \[--help \| --version\]\n.*--help .*\n.*--version .*\n$/s;
+const USAGE = /^사용법: lumikin \[-h \| --help \| --version\]\n.*-h, --help .*\n.*--version .*\n종료 상태:\n.*\n$/s;
 
 const CASES = [
   { args: ['--help'], status: 0, stdout: USAGE, stderr: /^$/ },
@@ -39,5 +39,36 @@ test('the command line is answered before anything starts, without a display', (
     } finally {
       dirs.remove();
     }
+  }
+});
+
+// What --help names: its options ("  -h, --help  …") and, under 종료 상태, its exit statuses ("  2  …").
+function namedInUsage(usage) {
+  const [options, statuses] = usage.split('종료 상태:\n');
+  return {
+    options: [...options.matchAll(/^ {2}(-[^ ].*?) {2,}/gm)].flatMap((m) => m[1].split(', ')),
+    statuses: [...statuses.matchAll(/^ {2}(\d\S*) {2,}/gm)].map((m) => m[1]),
+  };
+}
+
+// What the manual page names: each tagged paragraph's tag (".TP" then ".B"/".BR" line) in OPTIONS and EXIT STATUS.
+function namedInManual(page) {
+  const section = (name) => page.split(new RegExp(`^\\.SH ${name}\n`, 'm'))[1].split(/^\.SH /m)[0];
+  const tags = (text) =>
+    [...text.matchAll(/^\.TP\n\.BR? (.*)$/gm)].flatMap((m) => m[1].replaceAll('\\-', '-').split(/ *", " */).map((t) => t.replaceAll('"', '').trim()));
+  return { options: tags(section('OPTIONS')), statuses: tags(section('EXIT STATUS')) };
+}
+
+test('the manual page names the options and exit statuses --help prints', () => {
+  const dirs = privateHome('lumikin-args-');
+  try {
+    const run = spawnSync(PROGRAM, ['--help'], { env: { PATH: process.env.PATH, LANG: 'C.UTF-8', ...dirs.env }, encoding: 'utf8', timeout: 30000 });
+    const usage = namedInUsage(run.stdout);
+    assert.deepEqual(usage.options, ['-h', '--help', '--version']);
+    assert.ok(usage.statuses.includes('2'), `--help names status 2: ${usage.statuses}`);
+    const manual = namedInManual(readFileSync(path.join(ROOT, 'tools/release/lumikin.1'), 'utf8'));
+    assert.deepEqual(manual, usage);
+  } finally {
+    dirs.remove();
   }
 });

@@ -65,6 +65,10 @@ describe('Nimbi read by three-vrm', () => {
     assert.equal(meta.allowRedistribution, true);
     assert.equal(meta.modification, 'allowModificationRedistribution');
     assert.equal(meta.creditNotation, 'unnecessary');
+    for (const use of ['Violent', 'Sexual']) assert.equal(meta[`allowExcessively${use}Usage`], true, use);
+    assert.equal(meta.allowPoliticalOrReligiousUsage, true);
+    assert.equal(meta.allowAntisocialOrHateUsage, true);
+    assert.equal(meta.otherLicenseUrl, 'https://creativecommons.org/publicdomain/zero/1.0/');
   });
 
   test('has every bone the page moves', () => {

@@ -82,6 +82,7 @@ describe('the VRM 0.x copy of Nimbi', () => {
   test('is read by three-vrm as a 0.x avatar facing -Z, with its expressions and look-at', () => {
     assert.equal(v0.vrm.meta.metaVersion, '0');
     assert.equal(v0.vrm.meta.title, 'Nimbi');
+    assert.equal(v0.vrm.meta.licenseName, 'CC0');
     assert.ok(Math.abs(v0.baseTurn - Math.PI) < 1e-9, 'turned to face the viewer');
     assert.ok(v0.vrm.lookAt, 'no look-at');
     for (const name of ['happy', 'blink', 'blinkLeft', 'aa', 'surprised']) assert.ok(v0.vrm.expressionManager.getExpression(name), name);

@@ -94,6 +94,14 @@ TEST(MonitorChange, StrandedCharactersGoToTheDefaultPlacementThoseOnTheFloorFoll
          {LEFT},
          {LEFT_TALLER_PANEL},
          {100, 660 - H + 38}},
+        {"the monitor at the origin went away: the first one left",
+         {100, 666 - H, W, H},
+         1,
+         0,
+         false,
+         {LEFT, RIGHT},
+         {RIGHT},
+         {3200 - W - 20, 1050 - H}},
         {"no monitors left: nowhere to go", {2892, 666, W, H}, 1, 0, false, {LEFT, RIGHT}, {}, {2892, 666}},
     };
     for (const Case& c : cases) {

@@ -74,7 +74,7 @@ TEST_F(SettingsAccess, TheFirstSaveKeepsADiscardedFileAsideOnce) {
     EXPECT_EQ(t.shell.diagnostics[0],
               "설정 파일을 쓸 수 없어 기본 설정으로 시작했습니다 (fenns.fenn-2.opacity: 숫자여야 "
               "합니다). 원래 파일은 " +
-                  fs::canonical(root).string() + "/config.json.bad에 보관했습니다");
+                  (fs::canonical(root) / "config.json.bad").string() + "에 보관했습니다");
 
     // Kept once: later saves leave the copy alone.
     update_config(t.host, "fenn-1", [](FennConfig& c) { c.position = Position{3, 4}; });

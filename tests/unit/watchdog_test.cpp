@@ -1,11 +1,14 @@
 #include "fake_shell.h"
 #include "temp_dir.h"
 #include "main/watchdog/crash_notice.h"
+#include "main/watchdog/restart_rule.h"
 #include "main/watchdog/watch.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <optional>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -164,29 +167,127 @@ TEST(CrashNotice, IsShownOnceWithoutWaitingAndNamesTheRecord) {
     ASSERT_EQ(shell.messages.size(), 1u);
     EXPECT_EQ(shell.messages[0].kind, MessageKind::Information);
     EXPECT_EQ(shell.messages[0].title, "Lumikin");
-    EXPECT_EQ(shell.messages[0].text, "Lumikin이 예기치 않게 종료되었습니다.\n기록: " +
+    EXPECT_EQ(shell.messages[0].text, "Lumikin이 잇달아 예기치 않게 종료되어 다시 시작하지 않았습니다.\n기록: " +
                                           (dir.path() / "com.lumikin.app" / "crashes.log").string());
 }
 
-// The drawing process as a script of ends, each at a given time on the watchdog's clock.
+// A drawing process on a fake clock: says it is alive every `beat` until `silent_after`, and ends
+// by itself `lasts` after its start unless killed first.
+struct FakeRun : ChildRun {
+    FakeRun(Instant& now, Clock::duration lasts, ChildEnd end, Clock::duration silent_after = Clock::duration::max(),
+            Clock::duration beat = 1s)
+        : now(now), started(now), lasts(lasts), end(std::move(end)), silent_after(silent_after), beat(beat) {}
+
+    Result<ChildNews> wait(Clock::duration longest) override {
+        const Instant ends = started + lasts;
+        const Instant word = now + beat - started <= silent_after ? now + beat : Instant::max();
+        const Instant woken = std::min({ends, word, now + longest});
+        now = woken;
+        if (woken == ends) return ChildNews{ChildNews::Kind::End, end};
+        return ChildNews{woken == word ? ChildNews::Kind::Word : ChildNews::Kind::Nothing, {}};
+    }
+    Result<ChildEnd> kill() override {
+        killed_at = now;
+        return ChildEnd{true, 9, "SIGKILL"};
+    }
+
+    Instant& now;
+    Instant started;
+    Clock::duration lasts;
+    ChildEnd end;
+    Clock::duration silent_after;
+    Clock::duration beat;
+    std::optional<Instant> killed_at;
+};
+
+TEST(Heartbeat, ASilentProcessIsEndedAfterFifteenSecondsAndOneThatEndsByItselfIsNot) {
+    struct Case {
+        const char* name;
+        Clock::duration lasts, silent_after, beat;
+        std::optional<Clock::duration> killed_at; // after its start
+        const char* end;
+    };
+    const Case cases[] = {
+        {"speaks throughout", 100s, Clock::duration::max(), 1s, {}, "exit status 0"},
+        {"slow but never silent for long", 100s, Clock::duration::max(), 14s, {}, "exit status 0"},
+        {"never speaks", 100s, 0s, 1s, 15s, "응답 없음"},
+        {"falls silent at 30 s", 100s, 30s, 1s, 45s, "응답 없음"},
+        {"silent but ends by itself first", 10s, 0s, 1s, {}, "exit status 0"},
+        {"ends by itself just before the limit", 15s - 1ms, 0s, 1s, {}, "exit status 0"},
+    };
+    for (const auto& c : cases) {
+        Instant now{};
+        FakeRun run(now, c.lasts, exited(0), c.silent_after, c.beat);
+        const auto end = wait_for_end(run, [&] { return now; });
+        ASSERT_TRUE(end) << c.name;
+        EXPECT_EQ(describe(end.value()), c.end) << c.name;
+        EXPECT_EQ(is_crash(end.value()), c.killed_at.has_value()) << c.name;
+        ASSERT_EQ(run.killed_at.has_value(), c.killed_at.has_value()) << c.name;
+        if (c.killed_at) {
+            EXPECT_EQ(*run.killed_at - Instant{}, *c.killed_at) << c.name;
+        }
+    }
+}
+
+TEST(RestartRule, StopsOnlyAtThreeEarlyEndsInARowAndOtherwisePausesLongerWhileCrashesComeClose) {
+    struct End {
+        std::chrono::seconds started, ended;
+    };
+    constexpr auto GIVE_UP = -1s;
+    struct Case {
+        const char* name;
+        std::vector<End> ends;
+        std::vector<std::chrono::seconds> pauses; // GIVE_UP for giving up
+    };
+    const Case cases[] = {
+        {"three early ends in a row", {{0s, 10s}, {11s, 20s}, {25s, 30s}}, {1s, 5s, GIVE_UP}},
+        {"a minute exactly is early", {{0s, 60s}, {61s, 121s}, {126s, 186s}}, {1s, 5s, GIVE_UP}},
+        {"later ends always restart",
+         {{0s, 61s}, {62s, 200s}, {205s, 300s}, {330s, 400s}, {430s, 500s}},
+         {1s, 5s, 30s, 30s, 30s}},
+        {"a later end breaks the row",
+         {{0s, 10s}, {11s, 20s}, {25s, 200s}, {230s, 240s}, {270s, 280s}, {310s, 320s}},
+         {1s, 5s, 30s, 30s, 30s, GIVE_UP}},
+        {"ten quiet minutes make the pause short again",
+         {{0s, 100s}, {101s, 200s}, {205s, 800s}, {801s, 900s}, {905s, 1400s}},
+         {1s, 5s, 1s, 5s, 30s}},
+    };
+    for (const auto& c : cases) {
+        RestartRule rule;
+        std::vector<std::chrono::seconds> pauses;
+        for (const End& e : c.ends) {
+            const RestartDecision next = rule.after_crash(Instant{} + e.started, Instant{} + e.ended);
+            pauses.push_back(next.give_up ? GIVE_UP : std::chrono::duration_cast<std::chrono::seconds>(next.pause));
+        }
+        EXPECT_EQ(pauses, c.pauses) << c.name;
+    }
+}
+
+// The drawing process as a script of runs, each lasting a given time on the watchdog's clock.
 struct Watching : ::testing::Test {
     struct Run {
-        std::chrono::seconds ends_at;
+        std::chrono::seconds lasts;
         ChildEnd end;
+        Clock::duration silent_after = Clock::duration::max();
     };
     Result<ChildEnd> watch_through(std::vector<Run> runs) {
         std::deque<Run> left(runs.begin(), runs.end());
         Watch w{
-            .run_child = [&]() -> Result<ChildEnd> {
-                if (left.empty()) return Result<ChildEnd>::failure("no more runs");
+            .start_child = [&]() -> Result<std::unique_ptr<ChildRun>> {
+                if (left.empty()) return Result<std::unique_ptr<ChildRun>>::failure("no more runs");
                 ++starts;
-                now = Instant{} + left.front().ends_at;
-                ChildEnd end = left.front().end;
+                auto run =
+                    std::make_unique<FakeRun>(now, left.front().lasts, left.front().end, left.front().silent_after);
                 left.pop_front();
-                return end;
+                return std::unique_ptr<ChildRun>(std::move(run));
             },
             .now = [&] { return now; },
             .wall_clock = [&] { return std::chrono::system_clock::time_point{} + (now - Instant{}); },
+            .pause =
+                [&](Clock::duration pause) {
+                    pauses.push_back(pause);
+                    now += pause;
+                },
             .desktop_gone = [&] { return desktop_gone; },
             .diagnostic = [&](const std::string& line) { diagnostics.push_back(line); },
             .files = files,
@@ -201,6 +302,7 @@ struct Watching : ::testing::Test {
     Instant now{};
     bool desktop_gone = false;
     int starts = 0;
+    std::vector<Clock::duration> pauses;
     std::vector<std::string> diagnostics;
 };
 
@@ -216,18 +318,22 @@ TEST_F(Watching, EndsWithTheProgramWhenItEndsOtherThanByACrash) {
     EXPECT_TRUE(diagnostics.empty());
 }
 
-TEST_F(Watching, StartsAgainAfterACrashAndRecordsIt) {
-    const auto last = watch_through({{60s, signalled("SIGSEGV")}, {120s, exited(70)}, {900s, exited(0)}});
+TEST_F(Watching, StartsAgainAfterACrashOrAHangAndRecordsIt) {
+    const auto last =
+        watch_through({{60s, signalled("SIGSEGV")}, {120s, exited(70)}, {200s, exited(0), 20s}, {900s, exited(0)}});
     ASSERT_TRUE(last);
     EXPECT_EQ(last.value().code, 0);
-    EXPECT_EQ(starts, 3);
-    EXPECT_EQ(log(), "1970-01-01T00:01:00Z 0.1.0 SIGSEGV\n1970-01-01T00:02:00Z 0.1.0 exit status 70\n");
-    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_EQ(starts, 4);
+    EXPECT_EQ(log(), "1970-01-01T00:01:00Z 0.1.0 SIGSEGV\n1970-01-01T00:03:01Z 0.1.0 exit status 70\n"
+                     "1970-01-01T00:03:41Z 0.1.0 응답 없음\n");
+    EXPECT_EQ(pauses, (std::vector<Clock::duration>{1s, 5s, 30s}));
+    ASSERT_EQ(diagnostics.size(), 3u);
     EXPECT_NE(diagnostics[0].find("다시 시작합니다 (SIGSEGV)"), std::string::npos);
+    EXPECT_NE(diagnostics[2].find("다시 시작합니다 (응답 없음)"), std::string::npos);
     EXPECT_FALSE(take_crash_notice(files));
 }
 
-TEST_F(Watching, GivesUpAtTheThirdCrashWithinTenMinutesAndLeavesTheNotice) {
+TEST_F(Watching, GivesUpOnlyAtTheThirdEarlyEndInARowAndLeavesTheNotice) {
     struct Case {
         const char* name;
         std::vector<Run> runs;
@@ -235,12 +341,16 @@ TEST_F(Watching, GivesUpAtTheThirdCrashWithinTenMinutesAndLeavesTheNotice) {
         bool gave_up;
     };
     const Case cases[] = {
-        {"three within ten minutes",
-         {{0s, signalled("SIGSEGV")}, {60s, signalled("SIGABRT")}, {599s, exited(70)}, {700s, exited(0)}},
+        {"three soon after their start",
+         {{10s, signalled("SIGSEGV")}, {60s, signalled("SIGABRT")}, {5s, exited(70)}, {700s, exited(0)}},
          3,
          true},
-        {"the first has aged out by the third",
-         {{0s, signalled("SIGSEGV")}, {300s, signalled("SIGSEGV")}, {600s, signalled("SIGSEGV")}, {700s, exited(0)}},
+        {"a hang among them",
+         {{10s, signalled("SIGSEGV")}, {100s, exited(0), 0s}, {5s, signalled("SIGSEGV")}, {700s, exited(0)}},
+         3,
+         true},
+        {"a longer run between",
+         {{10s, signalled("SIGSEGV")}, {61s, signalled("SIGSEGV")}, {10s, signalled("SIGSEGV")}, {700s, exited(0)}},
          4,
          false},
     };

@@ -38,8 +38,19 @@ struct EndCase {
     bool crash;
 };
 
+// Starts the command and waits for its end, whatever it says meanwhile.
+Result<ChildEnd> run_watched(const platform::Command& command) {
+    auto run = platform::start_watched(command);
+    if (!run) return Result<ChildEnd>::failure(run.error());
+    for (;;) {
+        const auto news = run.value()->wait(std::chrono::hours(1));
+        if (!news) return Result<ChildEnd>::failure(news.error());
+        if (news.value().kind == ChildNews::Kind::End) return news.value().end;
+    }
+}
+
 void expect_ends(const EndCase& c) {
-    const auto end = platform::run_watched(c.command);
+    const auto end = run_watched(c.command);
     ASSERT_TRUE(end) << c.name << ": " << end.error();
     EXPECT_EQ(end.value().by_signal, c.by_signal) << c.name;
     EXPECT_EQ(end.value().signal, c.signal) << c.name;
@@ -63,7 +74,7 @@ TEST(WatchedChild, TheMarkIsTakenOnce) {
 }
 
 TEST(WatchedChild, AProgramThatCannotBeStartedIsAFailureNamingIt) {
-    const auto end = platform::run_watched({"/no/such/program", {"program"}});
+    const auto end = run_watched({"/no/such/program", {"program"}});
     ASSERT_FALSE(end);
     EXPECT_NE(end.error().find("program"), std::string::npos) << end.error();
 }
@@ -84,7 +95,7 @@ TEST(WatchedChild, ReportsHowTheProcessEnded) {
 }
 
 TEST(WatchedChild, IsMarkedAndLeavesThisProcessUnmarked) {
-    const auto end = platform::run_watched(shell("test \"$LUMIKIN_WATCHED\" = 1"));
+    const auto end = run_watched(shell("test \"$LUMIKIN_WATCHED\" = 1"));
     ASSERT_TRUE(end);
     EXPECT_EQ(end.value().code, 0);
     EXPECT_EQ(std::getenv("LUMIKIN_WATCHED"), nullptr);
@@ -99,8 +110,8 @@ struct ForkedWatchdog {
         const std::string pid_file = (dir.path() / "pid").string();
         watchdog = fork();
         if (watchdog == 0) {
-            (void)platform::run_watched(shell(ready + "echo $$ > " + pid_file + ".part && mv " + pid_file + ".part " +
-                                              pid_file + " && " + then));
+            (void)run_watched(shell(ready + "echo $$ > " + pid_file + ".part && mv " + pid_file + ".part " + pid_file +
+                                    " && " + then));
             _exit(0);
         }
         while (!(std::ifstream(pid_file) >> watched)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -122,7 +133,10 @@ TEST(WatchedChild, ASignalToEndTheWatchdogIsPassedOnAndItEndsOnlyAfterTheWatched
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         testing::TempDir dir;
         const std::string got = (dir.path() / "got").string();
-        ForkedWatchdog forked(dir, "trap 'kill $!; echo yes > " + got + "; exit 3' TERM INT HUP; ",
+        // SIGKILL for the sleep: a signal the shell's trap would catch could reach the sleep's
+        // process before it has let go of the trap and run sleep, and be lost; the sleep would then
+        // hold this test's output open for its full minute.
+        ForkedWatchdog forked(dir, "trap 'kill -KILL $!; echo yes > " + got + "; exit 3' TERM INT HUP; ",
                               "{ sleep 60 & wait $!; }");
         kill(forked.watchdog, signal);
         int status = 0;
@@ -133,6 +147,42 @@ TEST(WatchedChild, ASignalToEndTheWatchdogIsPassedOnAndItEndsOnlyAfterTheWatched
         std::string said;
         EXPECT_TRUE(std::ifstream(got) >> said) << signal;
     }
+}
+
+TEST(WatchedChild, OneThatDoesNotEndWhenPassedTheSignalIsKilledAndTheWatchdogStillEnds) {
+    struct Case {
+        const char* name;
+        const char* ready;
+        bool stop; // stopped before the signal comes
+    };
+    const Case cases[] = {
+        {"ignores it", "trap '' TERM INT HUP; ", false},
+        {"stopped", "", true},
+    };
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        ForkedWatchdog forked(dir, c.ready, "exec sleep 60");
+        if (c.stop) kill(forked.watched, SIGSTOP);
+        kill(forked.watchdog, SIGTERM);
+        int status = 0;
+        ASSERT_EQ(waitpid(forked.watchdog, &status, 0), forked.watchdog) << c.name;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << c.name << ": " << status;
+        EXPECT_NE(kill(forked.watched, 0), 0) << c.name << ": still there";
+    }
+}
+
+TEST(WatchedChild, ItsWordsReachTheWatchdogAndItCanBeKilled) {
+    const auto run = platform::start_watched(shell("printf x >&$LUMIKIN_HEARTBEAT_FD; exec sleep 60"));
+    ASSERT_TRUE(run) << run.error();
+    const auto said = run.value()->wait(std::chrono::seconds(30));
+    ASSERT_TRUE(said) << said.error();
+    EXPECT_EQ(said.value().kind, ChildNews::Kind::Word);
+    const auto quiet = run.value()->wait(std::chrono::milliseconds(50));
+    ASSERT_TRUE(quiet) << quiet.error();
+    EXPECT_EQ(quiet.value().kind, ChildNews::Kind::Nothing);
+    const auto end = run.value()->kill();
+    ASSERT_TRUE(end) << end.error();
+    EXPECT_EQ(end.value().signal, "SIGKILL");
 }
 
 TEST(StateFolder, FollowsXdgStateHome) {
@@ -168,7 +218,7 @@ TEST(WatchedChild, ReportsHowTheProcessEnded) {
 }
 
 TEST(WatchedChild, IsMarkedAndLeavesThisProcessUnmarked) {
-    const auto end = platform::run_watched(cmd({"if", "%LUMIKIN_WATCHED%==1", "(exit", "0)", "else", "(exit", "1)"}));
+    const auto end = run_watched(cmd({"if", "%LUMIKIN_WATCHED%==1", "(exit", "0)", "else", "(exit", "1)"}));
     ASSERT_TRUE(end);
     EXPECT_EQ(end.value().code, 0);
     EXPECT_EQ(std::getenv("LUMIKIN_WATCHED"), nullptr);

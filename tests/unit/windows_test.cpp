@@ -43,7 +43,7 @@ TEST_F(WindowsTest, OpensAtTheRememberedPositionWhenItsCentreIsOnAMonitorElseBot
         {"remembered on a detached monitor", Position{2500, 200}, 1.0, {MAIN_MONITOR}, {1612, 656, 288, 384}},
         {"partly off-screen, centre on", Position{-100, 800}, 1.0, {MAIN_MONITOR}, {-100, 800, 288, 384}},
         {"centre exactly on the right edge", Position{1920 - 144, 100}, 1.0, {MAIN_MONITOR}, {1612, 656, 288, 384}},
-        {"no monitor holds (0,0)", std::nullopt, 1.0, {right_only}, {972, 336, 288, 384}},
+        {"no monitor holds (0,0): the first listed", std::nullopt, 1.0, {right_only}, {3532, 656, 288, 384}},
         {"no monitors at all", Position{100, 200}, 1.0, {}, {972, 336, 288, 384}},
     };
     for (const auto& c : cases) {

@@ -4,21 +4,24 @@ import { presetExpressions } from './expressions.mjs';
 import { HEAD } from './head.mjs';
 import { boneAt, fromHeadDesign, HEAD_SCALE, HUMANOID_BONES, SPRINGS } from './skeleton.mjs';
 
+// Nimbi is ours and free to use: every permission VRM offers, and the model itself under CC0-1.0.
+export const CC0_URL = 'https://creativecommons.org/publicdomain/zero/1.0/';
 export const META = {
   name: 'Nimbi',
   version: '1.0.0',
   authors: ['Lumikin'],
-  copyrightInformation: 'Nimbi, the built-in character of Lumikin',
+  copyrightInformation: 'Nimbi, the built-in character of Lumikin, dedicated to the public domain (CC0-1.0)',
   licenseUrl: 'https://vrm.dev/licenses/1.0/',
   avatarPermission: 'everyone',
-  allowExcessivelyViolentUsage: false,
-  allowExcessivelySexualUsage: false,
+  allowExcessivelyViolentUsage: true,
+  allowExcessivelySexualUsage: true,
   commercialUsage: 'corporation',
-  allowPoliticalOrReligiousUsage: false,
-  allowAntisocialOrHateUsage: false,
+  allowPoliticalOrReligiousUsage: true,
+  allowAntisocialOrHateUsage: true,
   creditNotation: 'unnecessary',
   allowRedistribution: true,
   modification: 'allowModificationRedistribution',
+  otherLicenseUrl: CC0_URL,
 };
 
 // The gaze moves the irises through the look morphs; it reaches full turn at these angles.

@@ -2,6 +2,7 @@
 // writes the same avatar: the figure turned half a turn to face -Z (every position, normal,
 // bind matrix and node translation mirrored in x and z) and the "VRM" extension in place of the
 // VRMC ones. Used by the tests to hold a 0.x avatar beside its 1.0 original.
+import { CC0_URL } from './vrm.mjs';
 
 // Half a turn about y: x and z change sign, y stays.
 const TURN = [-1, 1, -1, 1];
@@ -104,8 +105,9 @@ function metaV0(meta) {
     violentUssageName: allow(meta.allowExcessivelyViolentUsage),
     sexualUssageName: allow(meta.allowExcessivelySexualUsage),
     commercialUssageName: allow(meta.commercialUsage !== 'personalNonProfit'),
-    licenseName: 'Other',
-    otherLicenseUrl: meta.licenseUrl,
+    // 0.x names CC0 among its licences; any other licence is pointed at.
+    licenseName: meta.otherLicenseUrl === CC0_URL ? 'CC0' : 'Other',
+    otherLicenseUrl: meta.otherLicenseUrl ?? meta.licenseUrl,
   };
 }
 

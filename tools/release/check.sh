@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The release check of the test command: packages the build twice with one SOURCE_DATE_EPOCH and
-# compares the files, then looks at them with Debian's own tools: lintian (no error, no warning),
-# desktop-file-validate on the launcher and on the autostart entry the program writes,
-# appstreamcli on the metainfo and hardening-check on the packaged program.
+# The release check of the test command: builds the packages twice, from BUILD and from a copy of
+# the source with new file times in another folder (as a second clone would), and compares the
+# files; then looks at them with Debian's own tools: lintian (no tag at info level or above),
+# lintian's copyright checks on the copyright file, desktop-file-validate on the launcher and on
+# the autostart entry the program writes, appstreamcli on the metainfo and hardening-check on the
+# packaged program.
 #   bash tools/release/check.sh [BUILD (build)]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -17,19 +19,91 @@ check() {
   if "$@"; then echo "ok: $name"; else failed+=("$name"); echo "FAILED: $name"; fi
 }
 
+# The source as a fresh clone of this tree holds it: every tracked or new file, checked out anew,
+# beside a copy of the pinned npm packages; built with the settings BUILD was configured with, in
+# the same place inside it (moc's output reaches the headers by a path from the build folder).
+second_build() {
+  local copy="$work/source" setting value settings=() place
+  place=$(realpath --relative-to=. "$build")
+  [[ $place != ../* ]] || place=build
+  mkdir -p "$copy"
+  git ls-files -z -co --exclude-standard | tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xmf - -C "$copy"
+  cp -r node_modules "$copy/"
+  touch "$copy/node_modules/.package-lock.json" # installed after package-lock.json, as npm leaves it
+  for setting in CMAKE_BUILD_TYPE LUMIKIN_WERROR LUMIKIN_VERSION_OVERRIDE LUMIKIN_UPDATER_ENDPOINT \
+                 LUMIKIN_UPDATER_PUBKEY LUMIKIN_TLS_CA_FILE; do
+    value=$(sed -n "s/^$setting:[A-Z]*=//p" "$build/CMakeCache.txt")
+    settings+=("-D$setting=$value")
+  done
+  if ! { cmake -S "$copy" -B "$copy/$place" -G Ninja -DLUMIKIN_BUILD_TESTS=OFF "${settings[@]}" &&
+         bash tools/release/package.sh "$copy/$place" "$work/second"; } >"$work/second-build.log" 2>&1; then
+    tail -40 "$work/second-build.log" >&2
+    return 1
+  fi
+}
+# Names what differs inside two archives that should have been the same.
+tell_differences() {
+  mkdir -p "$work/diff/a" "$work/diff/b"
+  tar -xzf "$1" -C "$work/diff/a" && tar -xzf "$2" -C "$work/diff/b" && diff -rq "$work/diff/a" "$work/diff/b" >&2
+  return 1
+}
+
 bash tools/release/package.sh "$build" "$work/first" >/dev/null
-bash tools/release/package.sh "$build" "$work/second" >/dev/null
+check "second build from a copy of the source" second_build
 for package in "$work"/first/*; do
-  check "$(basename "$package") byte-identical in two runs" cmp "$package" "$work/second/$(basename "$package")"
+  other="$work/second/$(basename "$package")"
+  check "$(basename "$package") byte-identical from two folders" cmp "$package" "$other" 2>/dev/null
+  if [[ $package == *.tar.gz ]] && ! cmp -s "$package" "$other"; then tell_differences "$package" "$other" || true; fi
 done
 
 deb=$(echo "$work"/first/*.deb)
-check "lintian" lintian --fail-on error,warning --no-tag-display-limit "$deb"
+check "lintian" lintian --fail-on error,warning,info --display-level ">=info" --tag-display-limit 0 "$deb"
+
+# lintian reads a copyright file as machine-readable only in a source package: one is made of the
+# files the copyright file speaks of (this tree, the page libraries as they ship, the JSON headers).
+copyright_as_source() {
+  local tree="$work/copyright/lumikin-0" file
+  mkdir -p "$tree/debian/source" "$tree/nlohmann"
+  git ls-files -z -c | tar --null -T - --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$tree"
+  for file in $(node -e 'console.log(Object.values(require("./page/vendor-map.json")).join("\n"))') \
+              three/LICENSE @pixiv/three-vrm/LICENSE @pixiv/three-vrm-animation/LICENSE; do
+    cp --parents "node_modules/$file" "$tree"
+  done
+  cp -r /usr/include/nlohmann/. "$tree/nlohmann/"
+  cp tools/release/debian/copyright tools/release/debian/changelog "$tree/debian/"
+  echo "3.0 (native)" > "$tree/debian/source/format"
+  printf 'Source: lumikin\nMaintainer: %s\n\nPackage: lumikin\nArchitecture: amd64\nDescription: -\n -\n' \
+    "$(sed -n 's/^Upstream-Contact: //p' tools/release/debian/copyright)" > "$tree/debian/control"
+  (cd "$work/copyright" && dpkg-source -b lumikin-0 >/dev/null 2>&1) &&
+    lintian --fail-on error,warning,info,pedantic --display-level ">=pedantic" --tag-display-limit 0 \
+      -C debian/copyright,debian/copyright/dep5 "$work"/copyright/*.dsc
+}
+check "copyright file" copyright_as_source
+# Every part compiled in is named, with the holders its package names today.
+copyright_names_parts() {
+  local copyright=tools/release/debian/copyright package holder
+  grep -q "earcut" "$copyright" && grep -q "nlohmann/json" "$copyright" || return 1
+  for package in three @pixiv/three-vrm @pixiv/three-vrm-animation; do
+    holder=$(sed -n 's/^Copyright \((c)\|©\) *//p' "node_modules/$package/LICENSE" | head -1)
+    grep -qF "$holder" "$copyright" || { echo "not in the copyright file: $package, $holder" >&2; return 1; }
+  done
+}
+check "copyright names every part compiled in" copyright_names_parts
 dpkg-deb -x "$deb" "$work/root"
 check "launcher" desktop-file-validate "$work/root/usr/share/applications/com.lumikin.app.desktop"
 cmake --build "$build" --target lumikin_autostart_entry >/dev/null
 XDG_CONFIG_HOME="$work/config" "$build/tests/lumikin_autostart_entry" /usr/bin/lumikin
 check "autostart entry" desktop-file-validate "$work/config/autostart/lumikin.desktop"
+packaged_icons() {
+  local size
+  for size in 16 22 24 32 48 64 128 256; do
+    [ -f "$work/root/usr/share/icons/hicolor/${size}x$size/apps/com.lumikin.app.png" ] || return 1
+  done
+  [ -f "$work/root/usr/share/icons/hicolor/scalable/apps/com.lumikin.app.svg" ]
+}
+check "icons at every size and scalable" packaged_icons
+no_comment_section() { ! readelf -S "$work/root/usr/bin/lumikin" | grep -q '\.comment'; }
+check "no .comment section" no_comment_section
 check "metainfo" appstreamcli validate --no-net "$work/root/usr/share/metainfo/com.lumikin.app.metainfo.xml"
 # Debian 12's C start files carry no control-flow note, so the linker drops it from every program
 # there (Debian's own included) and hardening-check cannot see it; the branch targets the

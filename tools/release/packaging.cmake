@@ -10,28 +10,21 @@ set(LUMIKIN_RELEASE_FILES ${CMAKE_CURRENT_LIST_DIR})
 set(LUMIKIN_RELEASE_OUT ${PROJECT_BINARY_DIR}/release)
 
 install(TARGETS lumikin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped program keeps the compilers' version notes (.comment); packages leave them out.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  execute_process(COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment
+    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lumikin\" COMMAND_ERROR_IS_FATAL ANY)
+endif()")
 install(FILES ${LUMIKIN_RELEASE_FILES}/com.lumikin.app.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${LUMIKIN_RELEASE_FILES}/com.lumikin.app.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-foreach(size 48 64 128 256)
+# One drawing (lumikin.svg, rendered by tools/docs/icons.mjs) at every size menus and software centres
+# ask for; the program's own window and tray icon is its 128 px.
+foreach(size 16 22 24 32 48 64 128 256)
   install(FILES ${LUMIKIN_RELEASE_FILES}/icons/${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME com.lumikin.app.png)
 endforeach()
-
-# The copyright file carries the licences of the libraries built into the program as they ship them.
-function(lumikin_license_block package out_copyright out_text)
-  file(READ ${PROJECT_SOURCE_DIR}/node_modules/${package}/LICENSE text)
-  string(REGEX MATCH "Copyright[^\n]*" line "${text}")
-  string(REGEX REPLACE "^Copyright (\\(c\\)|©) *" "" holder "${line}")
-  string(STRIP "${text}" text)
-  string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" text "${text}")
-  string(REGEX REPLACE "\n" "\n " text " ${text}")
-  set(${out_copyright} "${holder}" PARENT_SCOPE)
-  set(${out_text} "${text}" PARENT_SCOPE)
-endfunction()
-lumikin_license_block(three THREE_COPYRIGHT THREE_LICENSE)
-lumikin_license_block(@pixiv/three-vrm THREE_VRM_COPYRIGHT THREE_VRM_LICENSE)
-lumikin_license_block(@pixiv/three-vrm-animation THREE_VRM_ANIMATION_COPYRIGHT THREE_VRM_ANIMATION_LICENSE)
-configure_file(${LUMIKIN_RELEASE_FILES}/debian/copyright.in ${LUMIKIN_RELEASE_OUT}/copyright @ONLY)
+install(FILES ${LUMIKIN_RELEASE_FILES}/icons/lumikin.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME com.lumikin.app.svg)
 
 # The changelog and the manual page compressed as Debian wants: best compression, no name or time.
 foreach(file debian/changelog lumikin.1)
@@ -45,7 +38,7 @@ add_custom_target(lumikin_release_docs ALL DEPENDS ${LUMIKIN_COMPRESSED})
 # Builds that make only the program (the loopback test build, the update tests) can package it too.
 add_dependencies(lumikin lumikin_release_docs)
 install(FILES ${LUMIKIN_RELEASE_OUT}/lumikin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${LUMIKIN_RELEASE_OUT}/copyright ${LUMIKIN_RELEASE_OUT}/changelog.gz
+install(FILES ${LUMIKIN_RELEASE_FILES}/debian/copyright ${LUMIKIN_RELEASE_OUT}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/lumikin)
 
 set(CPACK_PACKAGE_NAME lumikin)
@@ -67,6 +60,7 @@ set(CPACK_GENERATOR "TGZ;DEB")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://lumikin.app/")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)

@@ -66,14 +66,13 @@ std::string unreadable_settings_line(const std::string& reason) {
 Result<std::optional<std::filesystem::path>> keep_discarded_settings(const std::filesystem::path& path) {
     using R = Result<std::optional<std::filesystem::path>>;
     std::error_code ec;
+    if (!std::filesystem::exists(path, ec) && !ec) return R(std::nullopt);
     // A move keeps every byte at once, however large, and a link to the file stays a link.
     const std::filesystem::path file = std::filesystem::canonical(path, ec);
-    if (ec == std::errc::no_such_file_or_directory) return R(std::nullopt);
     if (ec) return R::failure(ec.message());
     std::filesystem::path kept = file;
     kept += ".bad";
     std::filesystem::rename(file, kept, ec);
-    if (ec == std::errc::no_such_file_or_directory) return R(std::nullopt);
     if (ec) return R::failure(ec.message());
     return R(std::move(kept));
 }

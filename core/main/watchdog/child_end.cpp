@@ -18,11 +18,13 @@ constexpr std::array<std::string_view, 7> CRASH_SIGNALS = {"SIGSEGV", "SIGBUS", 
 } // namespace
 
 bool is_crash(const ChildEnd& end) {
+    if (end.silent) return true;
     if (end.by_signal) return std::find(CRASH_SIGNALS.begin(), CRASH_SIGNALS.end(), end.signal) != CRASH_SIGNALS.end();
     return end.code == EXIT_STATUS_RENDERER_GAVE_UP;
 }
 
 std::string describe(const ChildEnd& end) {
+    if (end.silent) return "응답 없음";
     if (!end.by_signal) return "exit status " + std::to_string(end.code);
     return end.signal.empty() ? "signal " + std::to_string(end.code) : end.signal;
 }

@@ -119,7 +119,7 @@ bool take_crash_notice(const CrashFiles& files) {
 }
 
 std::string crash_notice_text(const CrashFiles& files) {
-    return "Lumikin이 예기치 않게 종료되었습니다.\n기록: " + text_from_path(files.log());
+    return "Lumikin이 잇달아 예기치 않게 종료되어 다시 시작하지 않았습니다.\n기록: " + text_from_path(files.log());
 }
 
 } // namespace lumikin

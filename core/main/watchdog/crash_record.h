@@ -1,6 +1,6 @@
 #pragma once
-// What the watchdog leaves on disk: crashes.log, one line per crash with the last ones kept, and a
-// mark that asks the next start by hand to tell the user once that it stopped bringing the program back.
+// What the watchdog leaves on disk: crashes.log, one line per crash or hang with the last ones kept,
+// and a mark that asks the next start by hand to tell the user once that it stopped bringing the program back.
 #include "ground/result.h"
 #include "child_end.h"
 
@@ -34,7 +34,7 @@ Status leave_crash_notice(const CrashFiles& files);
 // True once after leave_crash_notice: the mark is gone when this answers.
 bool take_crash_notice(const CrashFiles& files);
 
-// The box's text: "Lumikin이 예기치 않게 종료되었습니다.\n기록: {crashes.log}".
+// The box's text: "Lumikin이 잇달아 예기치 않게 종료되어 다시 시작하지 않았습니다.\n기록: {crashes.log}".
 std::string crash_notice_text(const CrashFiles& files);
 
 } // namespace lumikin

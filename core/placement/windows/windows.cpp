@@ -10,10 +10,13 @@
 namespace lumikin {
 namespace {
 
+// The monitor holding the desktop's origin; when the one that held it went away, the first listed,
+// which the shell lists as the system's primary: a place on no monitor would leave the character
+// out of sight.
 Rect primary_work_area(const std::vector<Monitor>& monitors) {
     for (const auto& m : monitors)
         if (m.area.contains(0, 0)) return m.work_area;
-    return FALLBACK_WORK_AREA;
+    return monitors.empty() ? FALLBACK_WORK_AREA : monitors.front().work_area;
 }
 
 // The remembered position when the window's centre would lie on some monitor, else the default.

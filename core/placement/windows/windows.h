@@ -16,7 +16,7 @@ inline constexpr const char* PRODUCT_NAME = "Lumikin";
 inline constexpr double EDGE_MARGIN_LOGICAL = 20;
 // Logical pixels between a new character and the one it was added beside.
 inline constexpr double BESIDE_GAP_LOGICAL = 10;
-// The primary work area when no monitor holds the desktop's origin.
+// The primary work area when there are no monitors.
 inline constexpr Rect FALLBACK_WORK_AREA{0, 0, 1280, 720};
 
 // "fenn-" and a positive decimal number without leading zeros.

@@ -90,6 +90,7 @@ TEST(GlbCheck, ReadsTheJsonOnlyWithinItsSizeAndDepth) {
 // A hostile download of 20 MiB once took about 1.5 GiB to refuse; now the check's memory stays
 // near nothing whatever the JSON holds.
 TEST(GlbCheck, ItsMemoryStaysSmallWhateverTheJsonHolds) {
+    if (!testing::PEAK_MEMORY_MEANINGFUL) GTEST_SKIP() << "no true peak under AddressSanitizer";
     const auto repeated = [](const std::string& head, const std::string& unit, const std::string& tail) {
         std::string json = head;
         while (json.size() + unit.size() + tail.size() <= GLB_JSON_LIMIT) json += unit;

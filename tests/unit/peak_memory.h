@@ -6,6 +6,20 @@
 
 namespace lumikin::testing {
 
+// AddressSanitizer keeps freed blocks aside for a while, so under it a peak says nothing of what
+// a step needs.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool PEAK_MEMORY_MEANINGFUL = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool PEAK_MEMORY_MEANINGFUL = false;
+#else
+inline constexpr bool PEAK_MEMORY_MEANINGFUL = true;
+#endif
+#else
+inline constexpr bool PEAK_MEMORY_MEANINGFUL = true;
+#endif
+
 class PeakMemory {
 public:
     PeakMemory() {

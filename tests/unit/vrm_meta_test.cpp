@@ -143,7 +143,9 @@ TEST(VrmMeta, OnlyTheMetaIsBuiltAndOnlySoMuch) {
         const Result<Lines> r = read(bytes);
         const double growth = peak.growth_mib();
         std::printf("[ MEMORY ] %s: %.1f MiB\n", c.name, growth);
-        EXPECT_LT(growth, 8.0);
+        if (testing::PEAK_MEMORY_MEANINGFUL) {
+            EXPECT_LT(growth, 8.0);
+        }
         EXPECT_EQ(r.ok() ? "" : r.error(), c.error);
     }
 }

@@ -60,9 +60,12 @@ void WanderPlaces::saved(const std::string& label) {
 Places WanderPlaces::take_left() {
     std::lock_guard hold(lock_);
     if (file_.empty()) return {};
-    std::ifstream in(file_, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
+    {
+        // Closed before the removal, which an open file would stop on Windows.
+        std::ifstream in(file_, std::ios::binary);
+        text << in.rdbuf();
+    }
     std::error_code error;
     fs::remove(file_, error);
     return read_wander_places(text.str());

@@ -11,6 +11,7 @@ export const ALPHA_HIT = 10;
 
 // The host's answers to these commands are never read.
 const quietly = (promise) => promise.catch(() => {});
+const DONE = Promise.resolve();
 
 // Screen positions keep measuring the pointer's real travel while the host moves the window.
 const distance = (press, x, y) => Math.hypot(x - press.x, y - press.y);
@@ -75,18 +76,21 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     longPress = null;
   }
 
+  // Answers once the host has heard of the end.
   function endPress(click) {
     cancelLongPress();
-    if (!press) return;
+    if (!press) return DONE;
     const ended = press;
     press = null;
+    let told = DONE;
     if (ended.dragging) {
       dragMotion.end();
-      quietly(fenn.dragEnd());
+      told = quietly(fenn.dragEnd());
     } else if (click) {
       player.playAction('hop');
     }
     applyOpacity();
+    return told;
   }
 
   function pressMoved(x, y, threshold) {
@@ -137,8 +141,9 @@ export function createPointerInput({ fenn, renderer, dragMotion, player, applyOp
     },
     contextmenu(e) {
       e.preventDefault();
-      endPress(false);
-      quietly(fenn.openMenu());
+      // The host runs commands several at once: sent together, the menu could open before the
+      // drag has ended.
+      endPress(false).then(() => quietly(fenn.openMenu()));
     },
     touchstart(e) {
       // Fingers never land at exactly the same instant: a second one turns the first finger's

@@ -38,10 +38,10 @@ void fill(QMenu& target, const Menu& items) {
 
 } // namespace
 
-std::optional<std::string> popup_menu_at_pointer(const Menu& menu, QWidget* owner) {
+std::optional<std::string> popup_menu_at(const Menu& menu, QWidget* owner, std::optional<QPoint> at) {
     QMenu root(owner);
     fill(root, menu);
-    QAction* chosen = root.exec(QCursor::pos());
+    QAction* chosen = root.exec(at.value_or(QCursor::pos()));
     if (!chosen) return std::nullopt;
     return chosen->data().toString().toStdString();
 }

@@ -2,6 +2,7 @@
 // Turns the core's menu data into a native menu, shows it at the pointer and waits.
 #include "ground/menu_model.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <optional>
@@ -16,7 +17,8 @@ namespace lumikin {
 // column, becomes a space.
 QString menu_label_text(const std::string& label);
 
-// The id of the chosen item, or none when the menu was dismissed.
-std::optional<std::string> popup_menu_at_pointer(const Menu& menu, QWidget* owner);
+// Shows the menu at `at` (logical global pixels), or at the pointer when none, and waits: the id of
+// the chosen item, or none when the menu was dismissed.
+std::optional<std::string> popup_menu_at(const Menu& menu, QWidget* owner, std::optional<QPoint> at);
 
 } // namespace lumikin

@@ -38,7 +38,9 @@ constexpr int COMMAND_THREADS = 16;
 static_assert(COMMAND_THREADS > CHARACTER_LIMIT);
 } // namespace
 
-QtShell::QtShell() : cursor_push_(platform::through_xwayland()), menu_away_(platform::through_xwayland()) {
+QtShell::QtShell()
+    : freshness_(platform::through_xwayland()), cursor_push_(platform::through_xwayland()),
+      menu_away_(platform::through_xwayland()) {
     commands_.setMaxThreadCount(COMMAND_THREADS);
 }
 
@@ -54,7 +56,11 @@ void QtShell::attach(Host& host) {
 }
 
 void QtShell::follow_pointer() {
-    const auto reading = platform::pointer_reading();
+    std::optional<PointerReading> reading = platform::pointer_reading();
+    if (reading) {
+        reading = freshness_.judged(*reading);
+        pointer_away_ = lumikin::pointer_away(*reading, platform::through_xwayland());
+    }
     cursor_push_.step(*host_, reading);
     if (!menu_away_.closes(QApplication::activePopupWidget() != nullptr, reading, host_->process.now())) return;
     // A submenu closes first, then the menu it opened from.
@@ -227,9 +233,13 @@ std::vector<Rect> QtShell::window_frames() {
     return platform::enumerate_frames(own);
 }
 
-Status QtShell::popup_menu(const std::string& label, const Menu& menu) {
+bool QtShell::sees_every_window() { return !platform::through_xwayland(); }
+
+Status QtShell::popup_menu(const std::string& label, const Menu& menu, std::optional<PointI> at) {
     return on_main_thread([&]() -> Status {
-        std::optional<std::string> chosen = popup_menu_at_pointer(menu, find(label));
+        std::optional<QPoint> place;
+        if (at) place = to_logical(at->x, at->y, screen_at_physical(at->x, at->y));
+        std::optional<std::string> chosen = popup_menu_at(menu, find(label), place);
         // The choice arrives as a menu event of its own, after the popup has gone.
         if (chosen) QTimer::singleShot(0, this, [this, id = *chosen] { handle_menu_event(*host_, id); });
         return {};
@@ -323,6 +333,15 @@ Status QtShell::create_tray_icon(const std::string& tooltip) {
         });
         tray_->show();
         return {};
+    });
+}
+
+std::optional<Rect> QtShell::tray_icon_rect() {
+    return on_main_thread([&]() -> std::optional<Rect> {
+        // Empty where the tray keeps it to itself (a StatusNotifier host, or no tray at all).
+        if (!tray_ || tray_->geometry().isEmpty()) return std::nullopt;
+        const QRect icon = tray_->geometry();
+        return to_physical(icon, QGuiApplication::screenAt(icon.center()));
     });
 }
 

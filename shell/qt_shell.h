@@ -16,6 +16,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -49,9 +50,11 @@ public:
     void emit_event(const std::string& label, const std::string& name, const nlohmann::json& payload) override;
     std::optional<std::vector<Monitor>> monitors() override;
     std::optional<PointF> cursor_position() override;
+    bool pointer_away() override { return pointer_away_.load(); }
     std::optional<ForegroundWindow> foreground_window() override;
     std::vector<Rect> window_frames() override;
-    Status popup_menu(const std::string& label, const Menu& menu) override;
+    bool sees_every_window() override;
+    Status popup_menu(const std::string& label, const Menu& menu, std::optional<PointI> at) override;
     void open_model_dialog(const std::optional<std::string>& folder,
                            std::function<void(std::optional<std::string>)> done) override;
     void show_message(MessageKind kind, const std::string& title, const std::string& text) override;
@@ -61,6 +64,7 @@ public:
     Result<bool> autostart_enabled() override;
     Status set_autostart(bool on) override;
     Status create_tray_icon(const std::string& tooltip) override;
+    std::optional<Rect> tray_icon_rect() override;
     std::string version() override;
     void exit_app(int code) override;
     void diagnostic(const std::string& text) override;
@@ -89,6 +93,8 @@ private:
     MonitorWatch* monitors_ = nullptr;
     OpenDialogs dialogs_;
     WindowPlaces places_; // what other threads read of the windows, without waiting
+    PointerFreshness freshness_;
+    std::atomic<bool> pointer_away_{false}; // the latest judged reading, for any thread
     CursorPush cursor_push_;
     MenuAwayWatch menu_away_;
     QTimer cursor_timer_;

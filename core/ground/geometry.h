@@ -15,6 +15,10 @@ struct Rect {
     int32_t bottom() const;
     bool operator==(const Rect&) const = default;
 };
+struct PointI {
+    int32_t x = 0, y = 0;
+    bool operator==(const PointI&) const = default;
+};
 struct SizeI {
     int32_t width = 0, height = 0;
     bool operator==(const SizeI&) const = default;

@@ -52,6 +52,8 @@ describe('mouse', () => {
   const dragEnds = [
     { name: 'a right click ends the drag before it opens the menu', tail: ['drag_end', 'open_menu'], ignoring: null,
       end: async (page) => {
+        // The host takes commands several at once: drag_end held up on its way still comes first.
+        await page.route('**/ipc/drag_end?*', (route) => setTimeout(() => route.continue(), 200));
         await page.mouse.down({ button: 'right' });
         return null;
       } },

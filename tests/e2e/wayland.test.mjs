@@ -4,9 +4,12 @@ import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import path from 'node:path';
-import { READY_TIMEOUT, characterBox, geometry, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry, startProgram, waitFor, x }
-  from './desktop.mjs';
+import { fileURLToPath } from 'node:url';
+import { READY_TIMEOUT, characterBox, geometry, grabRegion, makeHome, menuWindows, onlyCharacterWindow, screenshot, settledGeometry,
+         startProgram, waitFor, x } from './desktop.mjs';
 import { WAYLAND_SCREEN, startWaylandDesktop } from './wayland-desktop.mjs';
+
+const TEST_WINDOW = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../build/tests/lumikin_test_window');
 
 let session;
 before(async () => { session = await startWaylandDesktop(); });
@@ -41,6 +44,29 @@ async function pointTo(px, py, over) {
 }
 
 const xlogo = (args) => spawn('xlogo', args, { env: session.env, stdio: 'ignore' });
+const rootWindow = () => String(Number(x(session.env, 'xwininfo', ['-root']).match(/Window id: (0x[0-9a-f]+)/)[1]));
+
+// The box of the screen's pixels that `change` alters.
+async function changedBox(change) {
+  const whole = { x: 0, y: 0, ...WAYLAND_SCREEN };
+  const before = grabRegion(session.screen, whole, WAYLAND_SCREEN).raw;
+  await change();
+  let last;
+  return waitFor(() => {
+    const after = grabRegion(session.screen, whole, WAYLAND_SCREEN).raw;
+    let left = Infinity, right = -1, top = Infinity, bottom = -1;
+    for (let i = 0; i < WAYLAND_SCREEN.width * WAYLAND_SCREEN.height; i++) {
+      if (before[i * 3] === after[i * 3] && before[i * 3 + 1] === after[i * 3 + 1] && before[i * 3 + 2] === after[i * 3 + 2]) continue;
+      const px = i % WAYLAND_SCREEN.width, py = Math.floor(i / WAYLAND_SCREEN.width);
+      left = Math.min(left, px); right = Math.max(right, px); top = Math.min(top, py); bottom = Math.max(bottom, py);
+    }
+    // Once it has stopped changing: a window is drawn in more than one go.
+    const box = right - left > 100 && bottom - top > 100 && { left, right, top, bottom };
+    const settled = box && JSON.stringify(box) === JSON.stringify(last);
+    last = box;
+    return settled && box;
+  }, { what: 'the native window shown', timeout: READY_TIMEOUT, interval: 500 });
+}
 const shownXlogo = () => waitFor(() => x(session.env, 'xdotool', ['search', '--onlyvisible', '--class', '^xlogo$']).trim().split('\n')[0],
                                  { what: 'the X window' });
 
@@ -73,6 +99,7 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
   before(async () => {
     ({ env, screen } = session);
     home = makeHome();
+    home.writeConfig({ fenns: { 'fenn-1': { wander: true, wanderMinutes: 1, wanderOnWindows: true, idleActions: false } } });
     shot = path.join(home.home, 'shot.png');
     run = startProgram(session, home);
   });
@@ -94,6 +121,9 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
     }, { what: 'the character drawn', timeout: READY_TIMEOUT, unless: gone });
     // XWayland publishes no work area here: the floor is the screen's bottom edge.
     assert.ok(Math.abs(box.bottom - (WAYLAND_SCREEN.height - 1)) <= 4, `feet at ${box.bottom}`);
+    // Resting on it for a moment: its minute of quiet before it wanders starts again when the pointer leaves.
+    await pointTo(Math.round((box.left + box.right) / 2), Math.round(box.top + (box.bottom - box.top) * 0.6), id);
+    x(screen, 'xdotool', ['mousemove', '100', '100']);
   });
 
   test('it stays in front of an X window raised over it', async () => {
@@ -161,6 +191,74 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
     await waitFor(() => pointer(env)?.window === String(Number(root)), { what: 'the pointer off every X window' });
     x(screen, 'xdotool', ['click', '1']);
     await menuClosed();
+    stillRunning();
+  });
+
+  // A native window, which XWayland knows nothing of; a point on it away from the character.
+  let native;
+  const nativePoint = async () => {
+    if (!native) {
+      const terminal = spawn('weston-terminal', [], { env, stdio: 'ignore' });
+      others.push(terminal);
+      native = await changedBox(() => {});
+    }
+    const points = [0.5, 0.25, 0.75, 0.1, 0.9].flatMap((fx) => [0.5, 0.25, 0.75].map((fy) => [
+      Math.round(native.left + (native.right - native.left) * fx), Math.round(native.top + (native.bottom - native.top) * fy)]));
+    // Clear of the character and of a menu opened on it.
+    const clearOf = (g) => points.find(([px, py]) => px < g.x - 200 || px > g.x + g.width + 200 || py < g.y - 400);
+    let g = geometry(env, id);
+    if (!clearOf(g)) {
+      // The compositor put the native window where the character stands: the character goes to the other side.
+      const side = (native.left + native.right) / 2 > WAYLAND_SCREEN.width / 2 ? 0 : WAYLAND_SCREEN.width - g.width;
+      x(env, 'xdotool', ['windowmove', id, String(side), String(g.y)]);
+      g = await settledGeometry(env, id);
+    }
+    const clear = clearOf(g);
+    assert.ok(clear, `no point of the native window ${JSON.stringify(native)} lies clear of the character at ${JSON.stringify(g)}`);
+    return clear;
+  };
+  // Leaves for the native window and waits until XWayland has let go of the pointer there.
+  const leaveForNative = async () => {
+    const [px, py] = await nativePoint();
+    x(screen, 'xdotool', ['mousemove', String(px), String(py)]);
+    await waitFor(() => pointer(env)?.window === rootWindow(), { what: 'XWayland to name no window', interval: 20 });
+  };
+
+  // XWayland keeps its pointer where it last saw it over an X window; an X window that comes under
+  // that spot is what it names there from then on, though the pointer is on the native window.
+  test('its menu closes after a click on a native window while XWayland names an X window where it last was', async () => {
+    await openMenu();
+    const m = geometry(env, menuWindows(env)[0]);
+    const spot = [m.x + 40, m.y + 10];
+    await pointTo(...spot, menuWindows(env)[0]);
+    await leaveForNative();
+    const other = spawn(TEST_WINDOW, ['stale-spot', String(spot[0] - 60), String(spot[1] - 60), '120', '120'], { env, stdio: 'ignore' });
+    others.push(other);
+    await waitFor(() => pointer(env)?.window !== rootWindow() && pointer(env)?.x === spot[0],
+                  { what: 'XWayland to name an X window where it last saw the pointer', interval: 20 });
+    x(screen, 'xdotool', ['click', '1']);
+    await menuClosed();
+    other.kill('SIGTERM');
+    stillRunning();
+  });
+
+  // Left on the character's own pixels after the drag, XWayland's pointer is no hand resting on it.
+  test('after a drag, with the pointer gone to a native window, it wanders along the floor', async () => {
+    const g = await settledGeometry(env, id);
+    const grab = [g.x + Math.round(g.width / 2), g.y + Math.round(g.height * 0.65)];
+    await pointTo(...grab, id);
+    x(screen, 'xdotool', ['mousedown', '1']);
+    try {
+      await pointTo(grab[0] + 30, grab[1]);
+      await waitFor(() => geometry(env, id).x !== g.x, { what: 'the window to follow', timeout: 5000 }).catch(() => {});
+    } finally {
+      x(screen, 'xdotool', ['mouseup', '1']);
+    }
+    const dropped = await settledGeometry(env, id);
+    await leaveForNative();
+    // A minute after the drag, as a character left alone; then it walks.
+    await waitFor(() => geometry(env, id).x !== dropped.x, { what: 'the character to walk', timeout: 90000, interval: 500, unless: gone });
+    assert.equal(geometry(env, id).y, dropped.y, 'it walks along the floor');
     stillRunning();
   });
 });

@@ -40,7 +40,8 @@ public:
     std::vector<std::string> raised; // labels, in raising order
     std::vector<std::string> lowered;
     std::optional<ForegroundWindow> foreground;
-    std::vector<Rect> frames; // other applications' windows, front to back
+    std::vector<Rect> frames;      // other applications' windows, front to back
+    bool every_window_seen = true; // false: a Wayland session, where native windows are unseen
     int frame_reads = 0;
     std::vector<std::string> diagnostics;
     std::vector<std::string> created;  // labels, in creation order
@@ -52,6 +53,9 @@ public:
     };
     std::vector<Later> later; // call_later's work, not run until a test runs it
     std::vector<std::pair<std::string, Menu>> popups;
+    std::vector<std::optional<PointI>> popup_places; // one per popup: where it opened, none at the pointer
+    bool pointer_is_away = false;
+    std::optional<Rect> tray_icon;
     std::function<void()> while_popup;          // runs while a popped-up menu is on screen
     std::function<void()> while_unpacking;      // runs as an update's package is unpacked
     std::optional<std::string> fail_create_for; // label whose creation fails
@@ -180,13 +184,16 @@ public:
         return monitor_list;
     }
     std::optional<PointF> cursor_position() override { return cursor; }
+    bool pointer_away() override { return pointer_is_away; }
     std::optional<ForegroundWindow> foreground_window() override { return foreground; }
     std::vector<Rect> window_frames() override {
         ++frame_reads;
         return frames;
     }
-    Status popup_menu(const std::string& label, const Menu& menu) override {
+    bool sees_every_window() override { return every_window_seen; }
+    Status popup_menu(const std::string& label, const Menu& menu, std::optional<PointI> at) override {
         popups.emplace_back(label, menu);
+        popup_places.push_back(at);
         if (while_popup) while_popup();
         return {};
     }
@@ -215,6 +222,7 @@ public:
         tray_tooltip = text;
         return {};
     }
+    std::optional<Rect> tray_icon_rect() override { return tray_icon; }
     std::string version() override { return app_version; }
     void exit_app(int code) override { exit_code = code; }
     void diagnostic(const std::string& text) override {

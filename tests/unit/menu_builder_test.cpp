@@ -338,4 +338,30 @@ TEST(ShowTrayMenu, OpensForTheSmallestLabelInByteOrder) {
 }
 
 } // namespace
+// Through XWayland a click on a native tray leaves the pointer where XWayland last saw it.
+TEST(ShowTrayMenu, OpensAtThePointerUnlessItIsAwayThenAtTheIconOrTheWorkAreasCorner) {
+    struct Case {
+        const char* name;
+        bool away;
+        std::optional<Rect> icon;
+        std::optional<PointI> place;
+    };
+    const Case cases[] = {
+        {"pointer fresh", false, Rect{1200, 0, 24, 24}, std::nullopt},
+        {"away, the tray tells where the icon is", true, Rect{1200, 4, 24, 20}, PointI{1200, 24}},
+        {"away, the tray keeps the icon to itself", true, std::nullopt, PointI{1919, 1039}},
+        {"away, an empty icon rectangle", true, Rect{0, 0, 0, 0}, PointI{1919, 1039}},
+    };
+    for (const Case& c : cases) {
+        TestHost t;
+        t.shell.add_window("fenn-1", {0, 0, 288, 384});
+        t.shell.monitor_list.push_back({{1920, 0, 1280, 1024}, {1920, 0, 1280, 1000}}); // not the primary
+        t.shell.pointer_is_away = c.away;
+        t.shell.tray_icon = c.icon;
+        show_tray_menu(t.host);
+        ASSERT_EQ(t.shell.popup_places.size(), 1u) << c.name;
+        EXPECT_EQ(t.shell.popup_places[0], c.place) << c.name;
+    }
+}
+
 } // namespace lumikin

@@ -25,6 +25,44 @@ std::vector<Tick> joined(std::initializer_list<std::vector<Tick>> parts) {
     return all;
 }
 
+// Readings in a row through XWayland, and whether each is taken as away. XWayland names no window
+// once the pointer has left its windows; a window moved or mapped under that spot, or the last X
+// window crossed, may be named there later while the pointer is still away.
+TEST(PointerFreshness, AReadingAtTheSpotWhereXWaylandNamedNoWindowStaysAwayWhateverItNamesUntilThePointerMoves) {
+    struct Case {
+        const char* name;
+        std::vector<PointerReading> readings;
+        std::vector<bool> away;
+    };
+    const PointerReading left{{500, 400}, false}, named_there{{500, 400}, true}, moved{{501, 400}, true},
+        elsewhere_away{{800, 100}, false}, named_elsewhere{{800, 100}, true};
+    const Case cases[] = {
+        {"over a window all along", {named_there, named_there}, {false, false}},
+        {"away, then a window named at the same spot",
+         {named_there, left, named_there, named_there},
+         {false, true, true, true}},
+        {"away, then the pointer moved over a window", {left, named_there, moved}, {true, true, false}},
+        {"back over a window, the spot forgotten", {left, moved, named_there}, {true, false, false}},
+        {"away again at another spot: that spot counts",
+         {left, elsewhere_away, named_elsewhere, named_there},
+         {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        PointerFreshness freshness(true);
+        for (size_t i = 0; i < c.readings.size(); ++i) {
+            const PointerReading judged = freshness.judged(c.readings[i]);
+            EXPECT_EQ(pointer_away(judged, true), c.away[i]) << c.name << ", reading " << i;
+            EXPECT_EQ(judged.at.x, c.readings[i].at.x) << c.name;
+        }
+    }
+}
+
+TEST(PointerFreshness, OnAPlainXDesktopEveryReadingIsTakenAsItIs) {
+    PointerFreshness freshness(false);
+    EXPECT_FALSE(freshness.judged({{500, 400}, false}).under_a_window);
+    EXPECT_TRUE(freshness.judged({{500, 400}, true}).under_a_window);
+}
+
 // Readings taken every 100 ms while a menu is open through XWayland: the one that closes it.
 TEST(MenuAwayWatch, ClosesAnOpenMenuOnceThePointerHasStayedAwayAfterComingOverIt) {
     struct Case {

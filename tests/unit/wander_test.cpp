@@ -341,6 +341,29 @@ TEST_F(WanderTest, WithAFixedSeedItClimbsOntoAWindowWalksThereAndComesDownAgain)
     for (size_t i = 1; i < all.size(); ++i) EXPECT_NE(all[i], all[i - 1]) << i;
 }
 
+// A Wayland session: a window top may lie under a native window the program cannot see.
+TEST_F(WanderTest, WhereNotEveryWindowIsSeenItKeepsToTheFloorWhateverTheWindowsSettingSays) {
+    for (const bool on_windows : {true, false}) {
+        SCOPED_TRACE(on_windows ? "windows on" : "windows off");
+        t.shell.every_window_seen = false;
+        t.shell.frames = {{200, 500, 1400, 400}};
+        t.shell.frame_reads = 0;
+        t.shell.events.clear();
+        t.shell.windows.at("fenn-1").rect = {500, 100, 300, 400}; // left on that window's top edge
+        settings("fenn-1", true, 1, on_windows);
+        t.process.take_program_start();
+        start();
+        ASSERT_TRUE(run_until(61s, [&] { return state() != nullptr; }));
+        ASSERT_TRUE(run_until(3s, [&] { return state()->support == Support::OnFloor; }));
+        EXPECT_EQ(rect().y, 640);
+        run_for(200s);
+        for (const json& e : events()) EXPECT_NE(e["hop"], "up");
+        EXPECT_EQ(rect().y, 640);
+        EXPECT_EQ(t.shell.frame_reads, 0);
+        EXPECT_EQ(config_for(t.state, "fenn-1").wander_on_windows, on_windows);
+    }
+}
+
 TEST_F(WanderTest, AFullscreenWindowKeepsTheCharactersOnItsMonitorFromWandering) {
     add("fenn-2", {2500, 640, 300, 400});
     t.shell.windows.at("fenn-2").work_area = Rect{1920, 0, 1920, 1040};

@@ -133,7 +133,10 @@ TEST(WatchedChild, ASignalToEndTheWatchdogIsPassedOnAndItEndsOnlyAfterTheWatched
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
         testing::TempDir dir;
         const std::string got = (dir.path() / "got").string();
-        ForkedWatchdog forked(dir, "trap 'kill $!; echo yes > " + got + "; exit 3' TERM INT HUP; ",
+        // SIGKILL for the sleep: a signal the shell's trap would catch could reach the sleep's
+        // process before it has let go of the trap and run sleep, and be lost; the sleep would then
+        // hold this test's output open for its full minute.
+        ForkedWatchdog forked(dir, "trap 'kill -KILL $!; echo yes > " + got + "; exit 3' TERM INT HUP; ",
                               "{ sleep 60 & wait $!; }");
         kill(forked.watchdog, signal);
         int status = 0;

@@ -15,7 +15,8 @@
 namespace lumikin {
 
 Wanderer::Wanderer(CharacterHost& host, WallClock wall_clock)
-    : host_(host), wall_clock_(std::move(wall_clock)), reference_(host.process.now()) {}
+    : host_(host), wall_clock_(std::move(wall_clock)), reference_(host.process.now()),
+      windows_seen_(host.desktop.sees_every_window()) {}
 
 void Wanderer::tick() {
     const Instant now = host_.process.now();
@@ -30,7 +31,7 @@ void Wanderer::tick() {
     bool needs_frames = false, may_wander = false;
     for (const auto& label : labels) {
         const FennConfig cfg = config_for(host_.state, label);
-        needs_frames |= cfg.wander && cfg.wander_on_windows;
+        needs_frames |= cfg.wander && cfg.wander_on_windows && windows_seen_;
         may_wander |= cfg.wander && cfg.wander_minutes != 0;
     }
     refresh_frames(needs_frames, now);
@@ -83,8 +84,10 @@ void Wanderer::visit(const std::string& label, double dt, Instant now, const std
     c.work = *work;
     c.s = scale_or_one(host_, label);
     c.f = foot_ratio_of(host_.state, label);
-    c.on_windows = cfg.wander_on_windows;
-    if (cfg.wander_on_windows && !frames_.empty()) c.ledges = build_ledges(frames_, c.work, c.s);
+    // Where windows may hide behind ones the program cannot see, a window's top is no ledge the user
+    // could see: the character keeps to the floor, and one found above it comes down.
+    c.on_windows = cfg.wander_on_windows || !windows_seen_;
+    if (cfg.wander_on_windows && windows_seen_ && !frames_.empty()) c.ledges = build_ledges(frames_, c.work, c.s);
     if (it == table_.end()) it = table_.emplace(label, create_wander_state(c, wander_seed(wall_clock_(), label))).first;
 
     WanderState& st = it->second;

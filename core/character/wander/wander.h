@@ -37,6 +37,7 @@ private:
     CharacterHost& host_;
     WallClock wall_clock_;
     Instant reference_;
+    bool windows_seen_; // the desktop shows every window: ledges can be trusted
     std::map<std::string, WanderState> table_;
     std::vector<FrameRect> frames_;
     std::optional<Instant> frames_at_; // none: stale, read again when next needed

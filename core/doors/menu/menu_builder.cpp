@@ -145,7 +145,7 @@ Result<Menu> build_character_menu(DoorsHost& host, const std::string& label) {
     };
 }
 
-Status show_character_menu(DoorsHost& host, const std::string& label) {
+Status show_character_menu(DoorsHost& host, const std::string& label, std::optional<PointI> at) {
     if (Status fetching = refresh_catalogue(host); !fetching) host.diagnostics.diagnostic(fetching.error());
     {
         std::lock_guard guard(host.doors_state.menu_target.lock);
@@ -155,7 +155,19 @@ Status show_character_menu(DoorsHost& host, const std::string& label) {
     if (!menu) return Status::failure(menu.error());
     // Wandering and the keep-on-top guard hold still while this is above zero.
     OpenMenu open(host.process.open_menu_count);
-    return host.menus.popup_menu(label, menu.value());
+    return host.menus.popup_menu(label, menu.value(), at);
+}
+
+std::optional<PointI> tray_menu_place(bool pointer_away, const std::optional<Rect>& tray_icon,
+                                      const std::optional<std::vector<Monitor>>& monitors) {
+    if (!pointer_away) return std::nullopt;
+    if (tray_icon && tray_icon->width > 0 && tray_icon->height > 0) return PointI{tray_icon->x, tray_icon->bottom()};
+    // The first monitor is the primary one; the menu facility keeps the menu on the screen.
+    if (monitors && !monitors->empty()) {
+        const Rect& work = monitors->front().work_area;
+        return PointI{saturate_i32(int64_t(work.x) + work.width - 1), saturate_i32(int64_t(work.y) + work.height - 1)};
+    }
+    return std::nullopt;
 }
 
 void show_tray_menu(DoorsHost& host) {
@@ -163,8 +175,12 @@ void show_tray_menu(DoorsHost& host) {
     for (const std::string& label : host.windows.window_labels()) {
         if (is_character_label(label) && (!first || label < *first)) first = label;
     }
+    if (!first) return;
+    const bool away = host.desktop.pointer_away();
+    const auto at = tray_menu_place(away, away ? host.menus.tray_icon_rect() : std::nullopt,
+                                    away ? host.desktop.monitors() : std::nullopt);
     // A tray click has no one to tell about a failure.
-    if (first) (void)show_character_menu(host, *first);
+    (void)show_character_menu(host, *first, at);
 }
 
 } // namespace lumikin

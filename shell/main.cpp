@@ -9,6 +9,7 @@
 #include "curl_network.h"
 #include "desktop_session.h"
 #include "display_loss.h"
+#include "main/renderer_threads.h"
 #include "main/setup.h"
 #include "main/start_options.h"
 #include "page_assets.h"
@@ -68,6 +69,12 @@ int main(int argc, char** argv) {
     // Standard error is the host's diagnostic output; the webview's start-up report is not.
     QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
     end_quietly_when_the_display_goes();
+    const std::filesystem::path path = *folder / "config.json";
+    SettingsRead read = read_settings(path);
+    // Before the toolkit makes its first drawing context: the software renderer reads it once.
+    if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
+        if (auto threads = renderer_threads_for(labels_to_open(read.settings).size()))
+            qputenv("LP_NUM_THREADS", threads->c_str());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);
@@ -89,8 +96,6 @@ int main(int argc, char** argv) {
     shell.attach(guard);
     static ProcessWide process;
 
-    const std::filesystem::path path = *folder / "config.json";
-    SettingsRead read = read_settings(path);
     if (read.unreadable) shell.diagnostic(unreadable_settings_line(*read.unreadable));
     Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);

@@ -31,11 +31,13 @@ bool take_watched_mark();
 
 // In the watched process, after take_watched_mark: tells the watchdog it is alive. Nothing when unwatched.
 void tell_watchdog_alive();
+// After take_watched_mark: whether the watchdog started this process because the last one crashed.
+bool started_after_crash();
 
 // Starts the command marked as watched, to end when this process ends however that comes. A signal
 // to end this process is passed on to it and this process ends the same way once it has gone; one
 // still there after ENDING_GRACE is killed.
-Result<std::unique_ptr<ChildRun>> start_watched(const Command& command);
+Result<std::unique_ptr<ChildRun>> start_watched(const Command& command, bool after_crash = false);
 
 // Waits before a start again; a signal to end this process ends it meanwhile.
 void pause_before_restart(Clock::duration pause);

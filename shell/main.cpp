@@ -22,6 +22,7 @@
 #include "main/watchdog/crash_notice.h"
 #include "watchdog_entry.h"
 #include "watchdog_heartbeat.h"
+#include "watched_child.h"
 #include "webengine_flags.h"
 
 #include <QAccessible>
@@ -98,8 +99,11 @@ int main(int argc, char** argv) {
     if (read.unreadable) shell.diagnostic(unreadable_settings_line(*read.unreadable));
     Settings settings = std::move(read.settings);
     const std::vector<std::string> labels = labels_to_open(settings);
-    HostState state(path, std::move(settings));
+    HostState state(path, std::move(settings), state_folder_path() / "wander-places");
     state.discarded_settings = std::move(read.discarded);
+    // Read at every start, so that what a crash left is never taken for a later one's.
+    const Places left = state.wander_places.take_left();
+    if (platform::started_after_crash()) put_kept_places(state.settings.value, left);
     static CurlNetwork network(build::TLS_CA_FILE);
     static TaskPool tasks(8);
     static platform::SelfInstaller installer(shell);

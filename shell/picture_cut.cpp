@@ -6,8 +6,11 @@
 
 #include <QChildEvent>
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,7 +33,8 @@ void PictureCut::attach() {
     auto* found = surface_.findChild<QQuickWidget*>();
     if (!found || found == frames_) return;
     frames_ = found;
-    connect(found->quickWindow(), &QQuickWindow::afterRendering, this, &PictureCut::frame_drawn, Qt::DirectConnection);
+    connect(found->quickWindow(), &QQuickWindow::afterRendering, this, &PictureCut::frame_rendered,
+            Qt::DirectConnection);
     frame_drawn();
 }
 
@@ -56,6 +60,36 @@ void PictureCut::take_input_on_picture(bool on) {
     frame_drawn();
 }
 
+void PictureCut::frame_rendered() {
+    if (!(cutting_ || input_on_picture_) || reading_ || !frames_) return;
+    // Read the frame just drawn while it is still bound: a grab would draw it once more.
+    if (std::optional<QImage> alpha = rendered_alpha()) {
+        cut_from(*alpha);
+        return;
+    }
+    frame_drawn();
+}
+
+std::optional<QImage> PictureCut::rendered_alpha() const {
+    QQuickWindow* quick = frames_->quickWindow();
+    if (quick->rendererInterface()->graphicsApi() != QSGRendererInterface::OpenGL) return std::nullopt;
+    quick->beginExternalCommands();
+    std::optional<QImage> read;
+    if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
+        QOpenGLFunctions* gl = context->functions();
+        GLint bound = 0;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+        const QSize size = frames_->size() * frames_->devicePixelRatioF();
+        QImage alpha(size, QImage::Format_Alpha8);
+        // The image's rows are 4-byte aligned, as GL packs them by default.
+        gl->glReadPixels(0, 0, size.width(), size.height(), GL_ALPHA, GL_UNSIGNED_BYTE, alpha.bits());
+        // GL's rows run bottom-up.
+        if (bound != 0 && gl->glGetError() == GL_NO_ERROR) read = alpha.mirrored();
+    }
+    quick->endExternalCommands();
+    return read;
+}
+
 void PictureCut::frame_drawn() {
     // Reading a frame draws it once more; that one is not a new picture.
     if (!(cutting_ || input_on_picture_) || reading_ || pending_ || !frames_) return;
@@ -70,7 +104,10 @@ void PictureCut::cut_now() {
     reading_ = true;
     const QImage frame = frames_->grabFramebuffer().convertToFormat(QImage::Format_Alpha8);
     reading_ = false;
-    if (frame.isNull()) return;
+    if (!frame.isNull()) cut_from(frame);
+}
+
+void PictureCut::cut_from(const QImage& frame) {
     std::vector<Rect> keep = opaque_region({frame.constBits(), size_t(frame.sizeInBytes())}, frame.width(),
                                            frame.height(), int(frame.bytesPerLine()));
     // The frame's pixels are the device's; so are the native window's.

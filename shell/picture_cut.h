@@ -4,6 +4,7 @@
 // once a compositor blends it. The same picture can bound the window's input.
 #include "ground/geometry.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 
@@ -30,8 +31,11 @@ protected:
 private:
     void attach();
     void follow(bool compositor_running);
+    void frame_rendered();
+    std::optional<QImage> rendered_alpha() const;
     void frame_drawn();
     void cut_now();
+    void cut_from(const QImage& frame);
     void cut_to(std::vector<Rect> keep);
 
     QWidget& window_;

@@ -23,7 +23,7 @@ std::optional<int> watch_drawing_process(int argc, char** argv) {
     const platform::Environment env = platform::process_environment();
     const platform::Command command = platform::own_command(argc, argv);
     const Result<ChildEnd> end = watch({
-        .start_child = [&] { return platform::start_watched(command); },
+        .start_child = [&](bool after_crash) { return platform::start_watched(command, after_crash); },
         .now = platform::awake_clock,
         .wall_clock = [] { return std::chrono::system_clock::now(); },
         .pause = platform::pause_before_restart,

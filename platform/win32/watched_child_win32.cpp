@@ -16,10 +16,12 @@ namespace lumikin::platform {
 namespace {
 
 constexpr const wchar_t* WATCHED_MARK = L"LUMIKIN_WATCHED";
+constexpr const wchar_t* AFTER_CRASH_MARK = L"LUMIKIN_AFTER_CRASH";
 // The semaphore the watched process says it is alive on.
 constexpr const wchar_t* HEARTBEAT_MARK = L"LUMIKIN_HEARTBEAT_HANDLE";
 
 HANDLE heartbeat_semaphore = nullptr; // in the watched process
+bool after_crash_mark = false;        // in the watched process
 
 // Windows has no signals: a process that faults ends with the exception's code. Each is named
 // after the signal a POSIX system sends for the same fault.
@@ -144,6 +146,9 @@ bool take_watched_mark() {
     const wchar_t* mark = _wgetenv(WATCHED_MARK);
     const bool watched = mark && std::wstring(mark) == L"1";
     _wputenv_s(WATCHED_MARK, L"");
+    const wchar_t* after_crash = _wgetenv(AFTER_CRASH_MARK);
+    after_crash_mark = watched && after_crash && std::wstring(after_crash) == L"1";
+    _wputenv_s(AFTER_CRASH_MARK, L"");
     const wchar_t* heartbeat = _wgetenv(HEARTBEAT_MARK);
     if (watched && heartbeat && *heartbeat) {
         wchar_t* rest = nullptr;
@@ -156,12 +161,14 @@ bool take_watched_mark() {
     return watched;
 }
 
+bool started_after_crash() { return after_crash_mark; }
+
 void tell_watchdog_alive() {
     // At its highest count the watchdog has not read the last words yet and needs no more.
     if (heartbeat_semaphore) ReleaseSemaphore(heartbeat_semaphore, 1, nullptr);
 }
 
-Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
+Result<std::unique_ptr<ChildRun>> start_watched(const Command& command, bool after_crash) {
     using Started = Result<std::unique_ptr<ChildRun>>;
     std::wstring line = command_line(command.arguments);
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -171,12 +178,14 @@ Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     _wputenv_s(WATCHED_MARK, L"1");
+    if (after_crash) _wputenv_s(AFTER_CRASH_MARK, L"1");
     _wputenv_s(HEARTBEAT_MARK, std::to_wstring(reinterpret_cast<uintptr_t>(words)).c_str());
     // Suspended until it is in the job, so nothing it does escapes the job.
     const BOOL started = CreateProcessW(command.program.wstring().c_str(), line.data(), nullptr, nullptr, TRUE,
                                         CREATE_SUSPENDED, nullptr, nullptr, &startup, &process);
     const DWORD why = GetLastError();
     _wputenv_s(WATCHED_MARK, L"");
+    _wputenv_s(AFTER_CRASH_MARK, L"");
     _wputenv_s(HEARTBEAT_MARK, L"");
     if (!started) {
         CloseHandle(words);

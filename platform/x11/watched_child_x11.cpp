@@ -18,6 +18,7 @@ namespace lumikin::platform {
 namespace {
 
 constexpr const char* WATCHED_MARK = "LUMIKIN_WATCHED";
+constexpr const char* AFTER_CRASH_MARK = "LUMIKIN_AFTER_CRASH";
 // The descriptor the watched process says it is alive on.
 constexpr const char* HEARTBEAT_MARK = "LUMIKIN_HEARTBEAT_FD";
 // Signals sent to end the program: passed on to the drawing process, and this process ends the
@@ -26,7 +27,8 @@ constexpr int ENDING_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t watched_pid = 0;
 volatile sig_atomic_t ending_signal = 0;
-int heartbeat_fd = -1; // in the watched process
+int heartbeat_fd = -1;         // in the watched process
+bool after_crash_mark = false; // in the watched process
 
 void pass_on(int signal) {
     ending_signal = signal;
@@ -192,6 +194,9 @@ bool take_watched_mark() {
     const char* mark = std::getenv(WATCHED_MARK);
     const bool watched = mark && std::strcmp(mark, "1") == 0;
     unsetenv(WATCHED_MARK);
+    const char* after_crash = std::getenv(AFTER_CRASH_MARK);
+    after_crash_mark = watched && after_crash && std::strcmp(after_crash, "1") == 0;
+    unsetenv(AFTER_CRASH_MARK);
     const char* heartbeat = std::getenv(HEARTBEAT_MARK);
     if (watched && heartbeat) {
         char* rest = nullptr;
@@ -204,12 +209,14 @@ bool take_watched_mark() {
     return watched;
 }
 
+bool started_after_crash() { return after_crash_mark; }
+
 void tell_watchdog_alive() {
     // Never waits: a watchdog that has not read the last words yet needs no more.
     if (heartbeat_fd >= 0) (void)!send(heartbeat_fd, "", 1, MSG_DONTWAIT | MSG_NOSIGNAL);
 }
 
-Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
+Result<std::unique_ptr<ChildRun>> start_watched(const Command& command, bool after_crash) {
     using Started = Result<std::unique_ptr<ChildRun>>;
     std::vector<char*> argv;
     for (const auto& a : command.arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -228,6 +235,7 @@ Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
     }
     // Set here, before the fork: the child may only make async-signal-safe calls until it execs.
     setenv(WATCHED_MARK, "1", 1);
+    if (after_crash) setenv(AFTER_CRASH_MARK, "1", 1);
     setenv(HEARTBEAT_MARK, std::to_string(words[1]).c_str(), 1);
     catch_ending_signals();
     // Held back over the fork, so that one arriving meanwhile finds the drawing process to pass to.
@@ -256,6 +264,7 @@ Result<std::unique_ptr<ChildRun>> start_watched(const Command& command) {
     }
     const int fork_error = errno;
     unsetenv(WATCHED_MARK);
+    unsetenv(AFTER_CRASH_MARK);
     unsetenv(HEARTBEAT_MARK);
     close(report[1]);
     close(words[1]);

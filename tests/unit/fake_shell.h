@@ -303,8 +303,9 @@ private:
 
 // A host over a FakeShell with settings stored in a temporary folder and a hand-wound clock.
 struct TestHost {
-    explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {})
-        : state(std::move(settings_path), std::move(settings)) {
+    explicit TestHost(std::filesystem::path settings_path = {}, Settings settings = {},
+                      std::filesystem::path places_file = {})
+        : state(std::move(settings_path), std::move(settings), std::move(places_file)) {
         process.now = [this] { return clock_now; };
         process.start_background = [this](std::function<void()> loop) -> Status {
             background.push_back(std::move(loop));

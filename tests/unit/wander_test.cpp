@@ -43,7 +43,7 @@ TEST(WanderRandom, XorshiftAndTheSeedFollowTheirRecipes) {
 // One character on a 1920 × 1040 work area, f = 0: a 300 × 400 window stands on the floor at y 640.
 struct WanderTest : ::testing::Test {
     TempDir dir;
-    TestHost t{dir.path() / "config.json"};
+    TestHost t{dir.path() / "config.json", {}, dir.path() / "wander-places"};
     std::unique_ptr<Wanderer> wanderer;
 
     void SetUp() override {
@@ -157,6 +157,23 @@ TEST_F(WanderTest, AnOpenMenuStopsWalkersAndTheTouchedOneWaitsItsMinutesAgain) {
     EXPECT_EQ(state("fenn-1"), nullptr);
     ASSERT_TRUE(run_until(60s, [&] { return state("fenn-1") != nullptr; }));
     EXPECT_GE(t.clock_now - touched, 60s);
+}
+
+TEST_F(WanderTest, WhileItWalksItsPlaceIsKeptForAStartAfterACrashUntilItsStopIsSaved) {
+    settings("fenn-1", true, 1, false);
+    start();
+    ASSERT_TRUE(run_until(70s, [&] { return !events().empty() && events().back()["walking"] == true; }));
+    run_for(3s);
+    const Places kept = read_wander_places(testing::read_text(dir.path() / "wander-places"));
+    ASSERT_TRUE(kept.contains("fenn-1"));
+    // Walking covers 70 px a second; the place is at most about a second old.
+    EXPECT_LE(std::abs(kept.at("fenn-1").x - rect().x), 80);
+    EXPECT_EQ(kept.at("fenn-1").y, rect().y);
+
+    t.process.open_menu_count = 1;
+    run_for(2s);
+    EXPECT_EQ(config_for(t.state, "fenn-1").position, (Position{rect().x, rect().y}));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "wander-places"));
 }
 
 TEST_F(WanderTest, AMoveThroughTheAirFinishesWhileAMenuIsOpen) {

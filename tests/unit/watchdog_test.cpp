@@ -273,7 +273,8 @@ struct Watching : ::testing::Test {
     Result<ChildEnd> watch_through(std::vector<Run> runs) {
         std::deque<Run> left(runs.begin(), runs.end());
         Watch w{
-            .start_child = [&]() -> Result<std::unique_ptr<ChildRun>> {
+            .start_child = [&](bool after_crash) -> Result<std::unique_ptr<ChildRun>> {
+                after_crashes.push_back(after_crash);
                 if (left.empty()) return Result<std::unique_ptr<ChildRun>>::failure("no more runs");
                 ++starts;
                 auto run =
@@ -303,6 +304,7 @@ struct Watching : ::testing::Test {
     bool desktop_gone = false;
     int starts = 0;
     std::vector<Clock::duration> pauses;
+    std::vector<bool> after_crashes; // as each start was told
     std::vector<std::string> diagnostics;
 };
 
@@ -327,6 +329,7 @@ TEST_F(Watching, StartsAgainAfterACrashOrAHangAndRecordsIt) {
     EXPECT_EQ(log(), "1970-01-01T00:01:00Z 0.1.0 SIGSEGV\n1970-01-01T00:03:01Z 0.1.0 exit status 70\n"
                      "1970-01-01T00:03:41Z 0.1.0 응답 없음\n");
     EXPECT_EQ(pauses, (std::vector<Clock::duration>{1s, 5s, 30s}));
+    EXPECT_EQ(after_crashes, (std::vector<bool>{false, true, true, true}));
     ASSERT_EQ(diagnostics.size(), 3u);
     EXPECT_NE(diagnostics[0].find("다시 시작합니다 (SIGSEGV)"), std::string::npos);
     EXPECT_NE(diagnostics[2].find("다시 시작합니다 (응답 없음)"), std::string::npos);

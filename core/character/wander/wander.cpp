@@ -39,6 +39,14 @@ void Wanderer::tick() {
     const std::optional<Rect> fullscreen =
         may_wander || !table_.empty() ? fullscreen_monitor(host_, host_.desktop.foreground_window()) : std::nullopt;
     for (const auto& label : labels) visit(label, dt, now, fullscreen);
+    keep_places(now);
+}
+
+void Wanderer::keep_places(Instant now) {
+    Places places;
+    for (const auto& entry : table_)
+        if (const auto r = host_.windows.window_rect(entry.first)) places[entry.first] = Position{r->x, r->y};
+    host_.state.wander_places.keep(places, now);
 }
 
 void Wanderer::refresh_frames(bool needed, Instant now) {

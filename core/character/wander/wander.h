@@ -31,6 +31,8 @@ public:
 private:
     void refresh_frames(bool needed, Instant now);
     void visit(const std::string& label, double dt, Instant now, const std::optional<Rect>& fullscreen);
+    // Keeps where the wanderers stand for a start after a crash.
+    void keep_places(Instant now);
 
     CharacterHost& host_;
     WallClock wall_clock_;

@@ -4,6 +4,7 @@
 // allow list. Each changing member has its own lock; code takes them one at a time, never two
 // at once. Each higher layer's part lies beside its host.
 #include "fenn_runtime.h"
+#include "wander_places.h"
 #include "ground/settings/settings.h"
 
 #include <filesystem>
@@ -24,7 +25,9 @@ struct Locked {
 };
 
 struct GroundState {
-    explicit GroundState(std::filesystem::path path, Settings loaded) : settings_path(std::move(path)) {
+    // `places_file`: where the wanderers' places are kept; none keeps them nowhere.
+    explicit GroundState(std::filesystem::path path, Settings loaded, std::filesystem::path places_file = {})
+        : settings_path(std::move(path)), wander_places(std::move(places_file)) {
         settings.value = std::move(loaded);
         read_allow_list.value.insert(BUILTIN_MODEL);
     }
@@ -36,6 +39,7 @@ struct GroundState {
     std::optional<std::string> discarded_settings;
     Locked<std::map<std::string, FennRuntime>> runtime;
     Locked<std::set<std::string>> read_allow_list;
+    WanderPlaces wander_places;
 };
 
 } // namespace lumikin

@@ -7,9 +7,9 @@ namespace lumikin {
 
 Result<ChildEnd> watch(const Watch& w) {
     RestartRule rule;
-    for (;;) {
+    for (bool after_crash = false;; after_crash = true) {
         const Instant started = w.now();
-        Result<std::unique_ptr<ChildRun>> run = w.start_child();
+        Result<std::unique_ptr<ChildRun>> run = w.start_child(after_crash);
         if (!run) return Result<ChildEnd>::failure(run.error());
         Result<ChildEnd> end = wait_for_end(*run.value(), w.now);
         if (!end || !is_crash(end.value())) return end;

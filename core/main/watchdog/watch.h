@@ -19,8 +19,8 @@ namespace lumikin {
 inline constexpr const char* DESKTOP_GONE_TEXT = "화면과의 연결이 끊어져 종료합니다";
 
 struct Watch {
-    // Starts the drawing process.
-    std::function<Result<std::unique_ptr<ChildRun>>()> start_child;
+    // Starts the drawing process, telling it whether the last one crashed.
+    std::function<Result<std::unique_ptr<ChildRun>>(bool after_crash)> start_child;
     // A clock that stops while the computer sleeps.
     std::function<Instant()> now;
     std::function<std::chrono::system_clock::time_point()> wall_clock;

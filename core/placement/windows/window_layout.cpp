@@ -54,6 +54,7 @@ void remember_position(PlacementHost& host, const std::string& label) {
     const auto r = host.windows.window_rect(label);
     if (!r) return;
     update_config(host, label, [&](FennConfig& cfg) { cfg.position = Position{r->x, r->y}; });
+    host.state.wander_places.saved(label);
 }
 
 } // namespace lumikin

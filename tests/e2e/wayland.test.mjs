@@ -232,6 +232,9 @@ describe('in a Wayland session with XWayland and the native platform plugin inst
     const spot = [m.x + 40, m.y + 10];
     await pointTo(...spot, menuWindows(env)[0]);
     await leaveForNative();
+    // The program must have read the spot with no window under it (it reads every 30 ms) before a
+    // window comes there; the menu's own away time is 0.7 s.
+    await new Promise((resolve) => setTimeout(resolve, 250));
     const other = spawn(TEST_WINDOW, ['stale-spot', String(spot[0] - 60), String(spot[1] - 60), '120', '120'], { env, stdio: 'ignore' });
     others.push(other);
     await waitFor(() => pointer(env)?.window !== rootWindow() && pointer(env)?.x === spot[0],

@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
     end_quietly_when_the_display_goes();
     const std::filesystem::path path = *folder / "config.json";
     SettingsRead read = read_settings(path);
+    const std::vector<std::string> labels = labels_to_open(read.settings);
     // Before the toolkit makes its first drawing context: the software renderer reads it once.
     if (!qEnvironmentVariableIsSet("LP_NUM_THREADS"))
-        if (auto threads = renderer_threads_for(labels_to_open(read.settings).size()))
-            qputenv("LP_NUM_THREADS", threads->c_str());
+        if (auto threads = renderer_threads_for(labels.size())) qputenv("LP_NUM_THREADS", threads->c_str());
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     register_app_scheme();
     QApplication app(argc, argv);
@@ -98,7 +98,6 @@ int main(int argc, char** argv) {
 
     if (read.unreadable) shell.diagnostic(unreadable_settings_line(*read.unreadable));
     Settings settings = std::move(read.settings);
-    const std::vector<std::string> labels = labels_to_open(settings);
     HostState state(path, std::move(settings), state_folder_path() / "wander-places");
     state.discarded_settings = std::move(read.discarded);
     // Read at every start, so that what a crash left is never taken for a later one's.
